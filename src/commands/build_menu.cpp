@@ -1,0 +1,7 @@
+#include "commands/commands.hpp"
+
+namespace numenhold {
+
+void buildMenu(GameState&, Console&) {}
+
+}  // namespace numenhold

@@ -1,0 +1,20 @@
+// The dialogs opened from the main menu. Each changes the GameState directly and speaks only
+// through the console; every one ends at the top of the turn cycle without simulating a turn.
+#pragma once
+
+#include "console/console.hpp"
+#include "game/game_state.hpp"
+
+namespace numenhold {
+
+void reassignFollowers(GameState& g, Console& console);
+void castSpell(GameState& g, Console& console);
+void buildMenu(GameState& g, Console& console);
+
+// Where the quit and game-over questions lead when they do not end the program (ending it
+// unwinds with ProgramEnded).
+enum class QuitAnswer { kBack, kRestart };
+QuitAnswer quitPrompt(GameState& g, Console& console);
+QuitAnswer gameOverPrompt(GameState& g, Console& console);
+
+}  // namespace numenhold

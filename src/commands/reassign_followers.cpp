@@ -1,0 +1,7 @@
+#include "commands/commands.hpp"
+
+namespace numenhold {
+
+void reassignFollowers(GameState&, Console&) {}
+
+}  // namespace numenhold

@@ -1,0 +1,63 @@
+// Keys, and the one decoder that turns input bytes into them: for the terminal, for a plain
+// stream of bytes and for the replay tool alike.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace numenhold {
+
+struct Key {
+    enum class Kind { kEnter, kBackspace, kLeft, kEscape, kCharacter };
+    Kind kind;
+    // For kCharacter: the code stored and echoed; 0 for a key that produces no character (a
+    // function key, a cursor key other than Left).
+    std::uint8_t code = 0;
+
+    friend bool operator==(const Key&, const Key&) = default;
+};
+
+// Where the decoder's bytes come from.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // The next byte; nothing at the end of input.
+    virtual std::optional<std::uint8_t> readByte() = 0;
+    // The next byte if one follows an Escape soon enough to be part of a sequence (a terminal
+    // waits 50 ms; a stream of bytes simply reads on); nothing at the end of input or after
+    // the wait.
+    virtual std::optional<std::uint8_t> readFollowingByte() = 0;
+};
+
+// Where inputNumber's keys come from.
+class KeySource {
+public:
+    virtual ~KeySource() = default;
+    // The next key; nothing when the input has ended.
+    virtual std::optional<Key> nextKey() = 0;
+};
+
+class KeyDecoder : public KeySource {
+public:
+    // In a terminal a line feed is the character 10; from a stream it is Enter (and a CR LF
+    // pair is one Enter).
+    enum class LineFeed { kCharacter, kEnter };
+
+    KeyDecoder(ByteSource& bytes, LineFeed lineFeed) : bytes_(bytes), lineFeed_(lineFeed) {}
+
+    std::optional<Key> nextKey() override;
+
+private:
+    std::optional<std::uint8_t> nextByte();
+    std::optional<std::uint8_t> nextFollowingByte();
+    Key decodeEscape();
+    Key finishSequence();
+
+    ByteSource& bytes_;
+    LineFeed lineFeed_;
+    // A byte that ended a sequence early; it is decoded afresh as the next key.
+    std::optional<std::uint8_t> pending_;
+    bool lastWasCarriageReturn_ = false;
+};
+
+}  // namespace numenhold

@@ -1,0 +1,34 @@
+#include "console/numbers.hpp"
+
+#include <cmath>
+
+#include "console/program_end.hpp"
+
+namespace numenhold {
+
+float store(Extended value) {
+    const float rounded = static_cast<float>(value);
+    if (std::isinf(rounded)) {
+        return std::signbit(rounded) ? -kFMax : kFMax;
+    }
+    return rounded;
+}
+
+Extended floorOf(Extended x) { return std::floor(x); }
+
+Extended roundHalfEven(Extended x) {
+    // nearbyint follows the current rounding mode, which the program never changes from
+    // round-to-nearest-even.
+    return std::nearbyint(x);
+}
+
+Extended intQuotient(Extended dividend, Extended divisor, int location) {
+    const Extended a = roundHalfEven(dividend);
+    const Extended b = roundHalfEven(divisor);
+    if (b == 0) {
+        throw ArithmeticError{ArithmeticError::kDivisionByZero, location};
+    }
+    return std::trunc(a / b);
+}
+
+}  // namespace numenhold

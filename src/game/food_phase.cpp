@@ -1,0 +1,7 @@
+#include "game/phases.hpp"
+
+namespace numenhold {
+
+void runFoodPhase(GameState&, RandomSource&) {}
+
+}  // namespace numenhold

@@ -1,0 +1,7 @@
+#include "game/phases.hpp"
+
+namespace numenhold {
+
+void runForestPhase(GameState&, RandomSource&) {}
+
+}  // namespace numenhold

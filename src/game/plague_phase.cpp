@@ -1,0 +1,7 @@
+#include "game/phases.hpp"
+
+namespace numenhold {
+
+void runPlaguePhase(GameState&, RandomSource&) {}
+
+}  // namespace numenhold

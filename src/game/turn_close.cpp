@@ -1,0 +1,7 @@
+#include "game/phases.hpp"
+
+namespace numenhold {
+
+void runTurnClose(GameState&, RandomSource&) {}
+
+}  // namespace numenhold

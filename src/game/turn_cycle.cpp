@@ -1,0 +1,177 @@
+#include "game/turn_cycle.hpp"
+
+#include "commands/commands.hpp"
+#include "console/program_end.hpp"
+#include "game/new_game.hpp"
+#include "game/phases.hpp"
+
+namespace numenhold {
+namespace {
+
+void clampAtZero(float& field) {
+    if (field < 0) {
+        field = 0;
+    }
+}
+
+void printEvent(Console& console, bool happens, const char* text) {
+    if (happens) {
+        console.printLine(text);
+    }
+}
+
+void printStatusLine(Console& console, const char* first, float value, const char* second) {
+    console.printText(first);
+    console.printNumber(value);
+    console.printText(second);
+    console.endLine();
+}
+
+}  // namespace
+
+void startTurn(GameState& g) {
+    for (float* field : {&g.treePlague, &g.civilians, &g.farmers, &g.doctors, &g.soldiers,
+                         &g.food, &g.wood, &g.fields, &g.woodcutters, &g.firefighters}) {
+        clampAtZero(*field);
+    }
+    g.workedFields = 0;
+    g.soldiersLeft = 0;
+    g.raidKills = 0;
+    g.choice = 0;
+    // The upkeep counts doctors first.
+    g.followers = store(Extended{g.doctors} + g.civilians + g.farmers + g.soldiers +
+                        g.woodcutters + g.firefighters);
+    g.startFollowers = g.followers;
+    clampAtZero(g.growth);
+    if (g.food != 0 && g.followers != 0) {
+        g.choice = store(floorOf(Extended{g.food} / g.followers * 12.5L));
+    } else {
+        g.choice = 0;
+    }
+    g.happiness = store(floorOf(Extended{g.choice} + g.growth - g.fear - g.fearOfYou +
+                                g.happinessTerm));
+    if (!(g.followers > 0)) {
+        g.happiness = 0;
+        g.fear = 0;
+        g.fearOfYou = 0;
+        g.plague = 0;
+    }
+    g.belief = store(2.0L * g.fearOfYou + g.happiness + g.beliefTermB + g.beliefTermA);
+}
+
+void showEvents(GameState& g, Console& console) {
+    console.clearScreen();
+    console.printLine("Events:");
+    printEvent(console, g.food < 1, "You're followers are starving to death.");
+    printEvent(console, g.plague > 0, "You're followers are dieing from a plague.");
+    if (g.raiders > 0) {
+        console.printText("You're followers are under attack from ");
+        console.printNumber(g.raiders);
+        console.printText(" raiders.");
+        console.endLine();
+    }
+    printEvent(console, g.drought > 0, "farms are not producing food because of a drought.");
+    printEvent(console, g.fire > 0, "your towns are on fire.");
+    printEvent(console, g.treePlague > 0, "your trees are dieing from a plague.");
+    if (g.monsterHealth > 0) {
+        console.printText("Your followers are under attack by a moster. the monster has ");
+        console.printNumber(g.monsterHealth);
+        console.printText(" health left.");
+        console.endLine();
+    }
+    const bool normal = g.food > 0 && g.plague < 1 && g.raiders < 1 && g.fire < 1 &&
+                        g.treePlague < 1 && g.drought < 1 && g.monsterHealth < 1;
+    printEvent(console, normal, "Everything is normal.");
+    g.choice = store(console.inputNumber());
+}
+
+void showStatus(const GameState& g, Console& console) {
+    console.clearScreen();
+    printStatusLine(console, "You have", g.civilians, "civilians.");
+    printStatusLine(console, "You have", g.farmers, "farmers.");
+    printStatusLine(console, "You have", g.doctors, "doctors.");
+    printStatusLine(console, "You have", g.soldiers, "soldgers.");
+    printStatusLine(console, "You have", g.woodcutters, "wood cuters");
+    printStatusLine(console, "You have", g.firefighters, "fire fighters");
+    printStatusLine(console, "You have", g.food, "food.");
+    printStatusLine(console, "You have", g.wood, "wood.");
+    printStatusLine(console, "You have", g.trees, "tree's in your forest.");
+    printStatusLine(console, "You have", g.fields, "feilds.");
+    printStatusLine(console, "You have", g.houses, "houses.");
+    printStatusLine(console, "You have", g.energy, "energy.");
+    printStatusLine(console, "Your pepole have", g.happiness, "happines.");
+    printStatusLine(console, "Your pepole have", g.belief, "belief");
+    printStatusLine(console, "Your pepole have", g.fear, "fear");
+    printStatusLine(console, "Your pepole have", g.fearOfYou, "fear of you");
+    printStatusLine(console, "You have", g.followers, "folowers.");
+    console.printLine("");
+}
+
+void mainMenu(GameState& g, Console& console) {
+    console.printLine("Input 1 to continue, input 2 to reasien the types of your folowers,");
+    console.printLine("input 3 to build somthing, input 4 to redisplay events, or input 5");
+    console.printLine("to quit OR restart.");
+    g.choice = store(console.inputNumber());
+}
+
+void simulateTurn(GameState& g, RandomSource& random) {
+    runFoodPhase(g, random);
+    runPlaguePhase(g, random);
+    runRaiderPhase(g, random);
+    runMoodHousingPhase(g);
+    runForestPhase(g, random);
+    runFirePhase(g, random);
+    runTurnClose(g, random);
+}
+
+void runTurnCycle(GameState& g, Console& console, RandomSource& random) {
+    for (;;) {
+        startTurn(g);
+        showEvents(g, console);
+        for (bool redisplay = true; redisplay;) {
+            redisplay = false;
+            showStatus(g, console);
+            mainMenu(g, console);
+            // The game-over test sees the head count of the last upkeep, whatever was answered.
+            if (!(g.followers > 0)) {
+                if (gameOverPrompt(g, console) == QuitAnswer::kRestart) {
+                    return;
+                }
+            } else if (g.choice == 2) {
+                reassignFollowers(g, console);
+            } else if (g.choice == 6) {
+                castSpell(g, console);
+            } else if (g.choice == 3) {
+                buildMenu(g, console);
+            } else if (g.choice == 5) {
+                if (quitPrompt(g, console) == QuitAnswer::kRestart) {
+                    return;
+                }
+            } else if (g.choice == 4) {
+                // The events again, without the upkeep: the same lines and values.
+                showEvents(g, console);
+                redisplay = true;
+            } else {
+                simulateTurn(g, random);
+            }
+        }
+    }
+}
+
+RunEnd runProgram(GameState& g, Console& console, RandomSource& random) {
+    try {
+        for (;;) {
+            newGame(g, console);
+            runTurnCycle(g, console, random);
+        }
+    } catch (const ProgramEnded&) {
+        return RunEnd::kQuit;
+    } catch (const InputEnded&) {
+        return RunEnd::kInputEnded;
+    } catch (const ArithmeticError& error) {
+        writeErrorReport(console, error);
+        return RunEnd::kErrorReport;
+    }
+}
+
+}  // namespace numenhold

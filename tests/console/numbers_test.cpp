@@ -1,0 +1,52 @@
+#include "console/numbers.hpp"
+
+#include <gtest/gtest.h>
+
+#include "console/program_end.hpp"
+
+namespace numenhold {
+namespace {
+
+TEST(Store, RoundsToSingleAndHoldsHugeValuesAtFMax) {
+    EXPECT_EQ(store(16777217.0L), 16777216.0f);
+    EXPECT_EQ(store(1e40L), kFMax);
+    EXPECT_EQ(store(-1e99L), -kFMax);
+    EXPECT_EQ(store(0x1p127L), 0x1p127f);
+    // 3.4028235677973366E+38 is the halfway point to the next power of two: it rounds away.
+    EXPECT_EQ(store(3.40282356779733661637e38L), kFMax);
+    EXPECT_EQ(store(1e-50L), 0.0f);
+}
+
+TEST(FloorOf, RoundsTowardMinusInfinity) {
+    EXPECT_EQ(floorOf(2.999L), 2.0L);
+    EXPECT_EQ(floorOf(-0.5L), -1.0L);
+    EXPECT_EQ(floorOf(-3.0L), -3.0L);
+}
+
+TEST(IntQuotient, RoundsOperandsTiesToEvenThenCutsTowardZero) {
+    EXPECT_EQ(intQuotient(7, 2), 3);
+    EXPECT_EQ(intQuotient(-7, 2), -3);
+    EXPECT_EQ(intQuotient(7.5L, 2), 4);
+    EXPECT_EQ(intQuotient(6.5L, 2), 3);
+    EXPECT_EQ(intQuotient(5, 2.5L), 2);
+}
+
+TEST(IntQuotient, DivisorRoundingToZeroIsErrorEleven) {
+    for (Extended dividend : {5.0L, 0.0L}) {
+        try {
+            intQuotient(dividend, 0.4L, 42);
+            FAIL();
+        } catch (const ArithmeticError& error) {
+            EXPECT_EQ(error.errorNumber, 11);
+            EXPECT_EQ(error.location, 42);
+        }
+    }
+}
+
+TEST(AsNumber, ComparisonIsMinusOneOrZero) {
+    EXPECT_EQ(asNumber(3 > 2), -1);
+    EXPECT_EQ(asNumber(3 < 2), 0);
+}
+
+}  // namespace
+}  // namespace numenhold

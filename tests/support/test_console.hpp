@@ -1,0 +1,57 @@
+// A console for tests: the screen model with a display that keeps nothing but the cells, fed
+// by a string of key bytes decoded as from a stream (LF is Enter).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/console.hpp"
+#include "console/keys.hpp"
+#include "console/screen.hpp"
+
+namespace numenhold::testing {
+
+class StringBytes : public ByteSource {
+public:
+    void append(std::string_view bytes) { bytes_ += bytes; }
+    std::optional<std::uint8_t> readByte() override {
+        if (at_ >= bytes_.size()) {
+            return std::nullopt;
+        }
+        return static_cast<std::uint8_t>(bytes_[at_++]);
+    }
+    std::optional<std::uint8_t> readFollowingByte() override { return readByte(); }
+
+private:
+    std::string bytes_;
+    std::size_t at_ = 0;
+};
+
+struct TestConsole {
+    explicit TestConsole(std::string_view keys = {}) { bytes.append(keys); }
+
+    // The screen's rows 1 to 25 as text, one line each, trailing blanks removed.
+    std::string rows() const {
+        std::string text;
+        for (int row = 1; row <= kRows; ++row) {
+            text += screen.rowText(row) + "\n";
+        }
+        return text;
+    }
+    // The rows from the first to the last that is not empty.
+    std::string shownLines() const {
+        std::string text = rows();
+        text.erase(text.find_last_not_of('\n') + 1);
+        return text + "\n";
+    }
+
+    NullDisplay display;
+    Screen screen{display};
+    StringBytes bytes;
+    KeyDecoder decoder{bytes, KeyDecoder::LineFeed::kEnter};
+    Console console{screen, decoder};
+};
+
+}  // namespace numenhold::testing

@@ -1,0 +1,103 @@
+#include "replay.hpp"
+
+#include "console/console.hpp"
+#include "console/keys.hpp"
+#include "console/random.hpp"
+#include "console/screen.hpp"
+#include "game/game_state.hpp"
+#include "game/turn_cycle.hpp"
+
+namespace numenhold {
+namespace {
+
+class StringBytes : public ByteSource {
+public:
+    explicit StringBytes(std::string_view bytes) : bytes_(bytes) {}
+    std::optional<std::uint8_t> readByte() override {
+        if (at_ >= bytes_.size()) {
+            return std::nullopt;
+        }
+        return static_cast<std::uint8_t>(bytes_[at_++]);
+    }
+    std::optional<std::uint8_t> readFollowingByte() override { return readByte(); }
+
+private:
+    std::string_view bytes_;
+    std::size_t at_ = 0;
+};
+
+class FixedClock : public Clock {
+public:
+    explicit FixedClock(std::uint32_t ticks) : ticks_(ticks) {}
+    std::uint32_t ticksSinceMidnight() override { return ticks_; }
+
+private:
+    std::uint32_t ticks_;
+};
+
+void appendBlock(std::string& out, const Screen& screen, const std::string& header) {
+    out += "=== " + header + " " + std::to_string(screen.cursorRow()) + " " +
+           std::to_string(screen.cursorColumn()) + "\n";
+    for (int row = 1; row <= kRows; ++row) {
+        out += screen.rowText(row);
+        out += '\n';
+    }
+}
+
+class ReplayDump : public NullDisplay {
+public:
+    explicit ReplayDump(std::string& out) : out_(out) {}
+    void questionAsked(const Screen& screen) override {
+        ++questions_;
+        appendBlock(out_, screen, "input " + std::to_string(questions_));
+    }
+    int questions() const { return questions_; }
+
+private:
+    std::string& out_;
+    int questions_ = 0;
+};
+
+// Ends the keys once the question limit is passed.
+class LimitedKeys : public KeySource {
+public:
+    LimitedKeys(KeySource& keys, const ReplayDump& dump, int limit)
+        : keys_(keys), dump_(dump), limit_(limit) {}
+    std::optional<Key> nextKey() override {
+        if (limit_ > 0 && dump_.questions() > limit_) {
+            return std::nullopt;
+        }
+        return keys_.nextKey();
+    }
+
+private:
+    KeySource& keys_;
+    const ReplayDump& dump_;
+    int limit_;
+};
+
+}  // namespace
+
+std::string replay(ReplaySeed seed, std::string_view keys, ReplayOptions options) {
+    Generator generator;
+    if (seed.kind == ReplaySeed::Kind::kTicks) {
+        FixedClock clock(seed.value);
+        seedRandom(generator, clock);
+    } else {
+        generator.setState(seed.value);
+    }
+
+    std::string out;
+    ReplayDump dump(out);
+    Screen screen(dump);
+    StringBytes bytes(keys);
+    KeyDecoder decoder(bytes, KeyDecoder::LineFeed::kEnter);
+    LimitedKeys limited(decoder, dump, options.questionLimit);
+    Console console(screen, limited);
+    GameState state;
+    const RunEnd end = runProgram(state, console, generator);
+    appendBlock(out, screen, end == RunEnd::kInputEnded ? "eof" : "end");
+    return out;
+}
+
+}  // namespace numenhold

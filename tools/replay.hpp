@@ -1,0 +1,28 @@
+// The replay engine: one whole program run from a fixed seed and a string of key bytes, with the
+// screen printed as text at every question and at the end. The replay tool, the whole-game tests
+// and the fuzzers share it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace numenhold {
+
+struct ReplaySeed {
+    enum class Kind { kState, kTicks };
+    Kind kind;
+    std::uint32_t value;
+};
+
+struct ReplayOptions {
+    // The run ends as if the keys ran out when this many questions have been asked and another
+    // one comes; 0 means no limit.
+    int questionLimit = 0;
+};
+
+// Runs the program and returns its output: a block of a header and 25 screen rows at every
+// question, and one last block ("end" or "eof").
+std::string replay(ReplaySeed seed, std::string_view keys, ReplayOptions options = {});
+
+}  // namespace numenhold

@@ -1,0 +1,81 @@
+// numenhold-replay: plays one program run from a fixed seed with keys from standard input and
+// prints the screen at every question and at the end.
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "console/random.hpp"
+#include "replay.hpp"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: numenhold-replay --state S | --ticks T   (0 <= S <= 4294967295, 0 <= T <= 1573039)\n";
+
+bool parseDecimal(std::string_view text, std::uint64_t limit, std::uint32_t& value) {
+    if (text.empty() || text.size() > 10) {
+        return false;
+    }
+    std::uint64_t parsed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (error != std::errc{} || end != text.data() + text.size() || parsed > limit) {
+        return false;
+    }
+    value = static_cast<std::uint32_t>(parsed);
+    return true;
+}
+
+std::string readAll(int fd) {
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            bytes.append(buffer, static_cast<std::size_t>(n));
+        } else if (n == 0 || errno != EINTR) {
+            return bytes;
+        }
+    }
+}
+
+bool writeAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = write(fd, text.data(), text.size());
+        if (n > 0) {
+            text.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    numenhold::ReplaySeed seed{};
+    bool ok = argc == 3;
+    if (ok) {
+        const std::string_view option = argv[1];
+        if (option == "--state") {
+            seed.kind = numenhold::ReplaySeed::Kind::kState;
+            ok = parseDecimal(argv[2], 4294967295u, seed.value);
+        } else if (option == "--ticks") {
+            seed.kind = numenhold::ReplaySeed::Kind::kTicks;
+            ok = parseDecimal(argv[2], numenhold::kTicksPerDay - 1, seed.value);
+        } else {
+            ok = false;
+        }
+    }
+    if (!ok) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    const std::string keys = readAll(STDIN_FILENO);
+    writeAll(STDOUT_FILENO, numenhold::replay(seed, keys));
+    return 0;
+}
