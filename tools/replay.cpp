@@ -11,7 +11,7 @@ namespace numenhold {
 namespace {
 
 class StringBytes : public ByteSource {
-public:
+  public:
     explicit StringBytes(std::string_view bytes) : bytes_(bytes) {}
     std::optional<std::uint8_t> readByte() override {
         if (at_ >= bytes_.size()) {
@@ -21,17 +21,17 @@ public:
     }
     std::optional<std::uint8_t> readFollowingByte() override { return readByte(); }
 
-private:
+  private:
     std::string_view bytes_;
     std::size_t at_ = 0;
 };
 
 class FixedClock : public Clock {
-public:
+  public:
     explicit FixedClock(std::uint32_t ticks) : ticks_(ticks) {}
     std::uint32_t ticksSinceMidnight() override { return ticks_; }
 
-private:
+  private:
     std::uint32_t ticks_;
 };
 
@@ -45,7 +45,7 @@ void appendBlock(std::string& out, const Screen& screen, const std::string& head
 }
 
 class ReplayDump : public NullDisplay {
-public:
+  public:
     explicit ReplayDump(std::string& out) : out_(out) {}
     void questionAsked(const Screen& screen) override {
         ++questions_;
@@ -53,14 +53,14 @@ public:
     }
     int questions() const { return questions_; }
 
-private:
+  private:
     std::string& out_;
     int questions_ = 0;
 };
 
 // Ends the keys once the question limit is passed.
 class LimitedKeys : public KeySource {
-public:
+  public:
     LimitedKeys(KeySource& keys, const ReplayDump& dump, int limit)
         : keys_(keys), dump_(dump), limit_(limit) {}
     std::optional<Key> nextKey() override {
@@ -70,7 +70,7 @@ public:
         return keys_.nextKey();
     }
 
-private:
+  private:
     KeySource& keys_;
     const ReplayDump& dump_;
     int limit_;

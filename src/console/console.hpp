@@ -11,7 +11,7 @@
 namespace numenhold {
 
 class Console {
-public:
+  public:
     Console(Screen& screen, KeySource& keys) : screen_(screen), keys_(keys) {}
 
     void clearScreen() { screen_.clearScreen(); }
@@ -31,7 +31,7 @@ public:
 
     Screen& screen() { return screen_; }
 
-private:
+  private:
     Screen& screen_;
     KeySource& keys_;
 };

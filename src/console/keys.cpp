@@ -9,10 +9,16 @@ constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kDelete = 127;
 constexpr std::uint8_t kEscape = 27;
 
-constexpr Key noCharacterKey() { return {Key::Kind::kCharacter, 0}; }
+constexpr Key noCharacterKey() {
+    return {Key::Kind::kCharacter, 0};
+}
 
-bool isParameterOrIntermediate(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x3F; }
-bool isFinal(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
+bool isParameterOrIntermediate(std::uint8_t byte) {
+    return byte >= 0x20 && byte <= 0x3F;
+}
+bool isFinal(std::uint8_t byte) {
+    return byte >= 0x40 && byte <= 0x7E;
+}
 
 }  // namespace
 

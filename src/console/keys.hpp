@@ -19,7 +19,7 @@ struct Key {
 
 // Where the decoder's bytes come from.
 class ByteSource {
-public:
+  public:
     virtual ~ByteSource() = default;
     // The next byte; nothing at the end of input.
     virtual std::optional<std::uint8_t> readByte() = 0;
@@ -31,14 +31,14 @@ public:
 
 // Where inputNumber's keys come from.
 class KeySource {
-public:
+  public:
     virtual ~KeySource() = default;
     // The next key; nothing when the input has ended.
     virtual std::optional<Key> nextKey() = 0;
 };
 
 class KeyDecoder : public KeySource {
-public:
+  public:
     // In a terminal a line feed is the character 10; from a stream it is Enter (and a CR LF
     // pair is one Enter).
     enum class LineFeed { kCharacter, kEnter };
@@ -47,7 +47,7 @@ public:
 
     std::optional<Key> nextKey() override;
 
-private:
+  private:
     std::optional<std::uint8_t> nextByte();
     std::optional<std::uint8_t> nextFollowingByte();
     Key decodeEscape();

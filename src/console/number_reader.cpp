@@ -13,7 +13,7 @@ constexpr int kMaxExponent = 9999;
 constexpr int kPowerLimit = 4933;
 
 class Cursor {
-public:
+  public:
     explicit Cursor(std::string_view text) : text_(text) {}
     bool atEnd() const { return at_ >= text_.size(); }
     char peek() const { return atEnd() ? '\0' : text_[at_]; }
@@ -26,7 +26,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::string_view text_;
     std::size_t at_ = 0;
 };

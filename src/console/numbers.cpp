@@ -14,7 +14,9 @@ float store(Extended value) {
     return rounded;
 }
 
-Extended floorOf(Extended x) { return std::floor(x); }
+Extended floorOf(Extended x) {
+    return std::floor(x);
+}
 
 Extended roundHalfEven(Extended x) {
     // nearbyint follows the current rounding mode, which the program never changes from

@@ -33,6 +33,8 @@ Extended roundHalfEven(Extended x);
 Extended intQuotient(Extended dividend, Extended divisor, int location = 0);
 
 // A comparison used as a number: -1 when it holds, 0 when it does not.
-constexpr Extended asNumber(bool holds) { return holds ? -1.0L : 0.0L; }
+constexpr Extended asNumber(bool holds) {
+    return holds ? -1.0L : 0.0L;
+}
 
 }  // namespace numenhold

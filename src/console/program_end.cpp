@@ -6,7 +6,9 @@
 
 namespace numenhold {
 
-void endProgram() { throw ProgramEnded{}; }
+void endProgram() {
+    throw ProgramEnded{};
+}
 
 void writeErrorReport(Console& console, const ArithmeticError& error) {
     Screen& screen = console.screen();

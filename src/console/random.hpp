@@ -10,14 +10,14 @@ namespace numenhold {
 // What the game draws its random values from. The phases take this interface so that a test
 // can script the values and count the draws.
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     // A value in [0, 1), a whole multiple of 2^-31; it enters formulas unrounded.
     virtual Extended nextRandom() = 0;
 };
 
 class Generator : public RandomSource {
-public:
+  public:
     explicit Generator(std::uint32_t state = 0) : state_(state) {}
 
     Extended nextRandom() override {
@@ -28,13 +28,13 @@ public:
     std::uint32_t state() const { return state_; }
     void setState(std::uint32_t state) { state_ = state; }
 
-private:
+  private:
     std::uint32_t state_;
 };
 
 // The time of day as whole ticks since local midnight, at 1193180 / 65536 ticks per second.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual std::uint32_t ticksSinceMidnight() = 0;
 };

@@ -35,7 +35,9 @@ void Screen::printText(std::string_view text) {
     writeText(text);
 }
 
-void Screen::printNumber(float value) { printText(formatNumber(value)); }
+void Screen::printNumber(float value) {
+    printText(formatNumber(value));
+}
 
 void Screen::endLine() {
     if (lineFull_) {
@@ -122,6 +124,8 @@ void Screen::scrollWindow() {
     display_.windowScrolled(*this);
 }
 
-void Screen::blankRow(int row) { cells_[row - 1].fill(' '); }
+void Screen::blankRow(int row) {
+    cells_[row - 1].fill(' ');
+}
 
 }  // namespace numenhold

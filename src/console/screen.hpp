@@ -18,7 +18,7 @@ class Screen;
 // Follows the screen model: a real terminal, a plain stream of lines, or the replay dump.
 // Rows and columns are 1-based, as on the screen.
 class Display {
-public:
+  public:
     virtual ~Display() = default;
     virtual void cellChanged(const Screen& screen, int row, int column) = 0;
     virtual void windowScrolled(const Screen& screen) = 0;
@@ -32,7 +32,7 @@ public:
 
 // A display that ignores everything; for the core's own tests and tools that read the model.
 class NullDisplay : public Display {
-public:
+  public:
     void cellChanged(const Screen&, int, int) override {}
     void windowScrolled(const Screen&) override {}
     void screenCleared(const Screen&) override {}
@@ -41,7 +41,7 @@ public:
 };
 
 class Screen {
-public:
+  public:
     explicit Screen(Display& display);
 
     void clearScreen();
@@ -68,7 +68,7 @@ public:
     // Tells the display that a question waits (used by inputNumber).
     void announceQuestion() { display_.questionAsked(*this); }
 
-private:
+  private:
     void putCharacter(std::uint8_t code, bool moreFollow);
     void applyFitRule(std::size_t length);
     void scrollWindow();

@@ -65,15 +65,17 @@ struct GameState {
 template <typename Visit>
 void forEachField(GameState& g, Visit&& visit) {
     float* fields[] = {
-        &g.civilians,     &g.farmers,      &g.doctors,      &g.soldiers,        &g.woodcutters,
-        &g.firefighters,  &g.followers,    &g.startFollowers, &g.food,          &g.wood,
-        &g.trees,         &g.fields,       &g.houses,       &g.energy,          &g.happiness,
-        &g.belief,        &g.fear,         &g.fearOfYou,    &g.growth,          &g.lastLoss,
-        &g.foodMood,      &g.plagueFear,   &g.plague,       &g.drought,         &g.raiders,
-        &g.fire,          &g.treePlague,   &g.forestChange, &g.fireSpread,      &g.monsterHealth,
-        &g.monsterStrength, &g.monsterVictims, &g.workedFields, &g.soldiersLeft, &g.raidKills,
-        &g.woodcutTurns,  &g.victimJob,    &g.amount,       &g.choice,          &g.happinessTerm,
-        &g.beliefTermA,   &g.beliefTermB,  &g.extraLoss,
+        &g.civilians,    &g.farmers,       &g.doctors,         &g.soldiers,
+        &g.woodcutters,  &g.firefighters,  &g.followers,       &g.startFollowers,
+        &g.food,         &g.wood,          &g.trees,           &g.fields,
+        &g.houses,       &g.energy,        &g.happiness,       &g.belief,
+        &g.fear,         &g.fearOfYou,     &g.growth,          &g.lastLoss,
+        &g.foodMood,     &g.plagueFear,    &g.plague,          &g.drought,
+        &g.raiders,      &g.fire,          &g.treePlague,      &g.forestChange,
+        &g.fireSpread,   &g.monsterHealth, &g.monsterStrength, &g.monsterVictims,
+        &g.workedFields, &g.soldiersLeft,  &g.raidKills,       &g.woodcutTurns,
+        &g.victimJob,    &g.amount,        &g.choice,          &g.happinessTerm,
+        &g.beliefTermA,  &g.beliefTermB,   &g.extraLoss,
     };
     for (float* field : fields) {
         visit(*field);

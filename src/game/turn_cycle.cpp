@@ -30,8 +30,8 @@ void printStatusLine(Console& console, const char* first, float value, const cha
 }  // namespace
 
 void startTurn(GameState& g) {
-    for (float* field : {&g.treePlague, &g.civilians, &g.farmers, &g.doctors, &g.soldiers,
-                         &g.food, &g.wood, &g.fields, &g.woodcutters, &g.firefighters}) {
+    for (float* field : {&g.treePlague, &g.civilians, &g.farmers, &g.doctors, &g.soldiers, &g.food,
+                         &g.wood, &g.fields, &g.woodcutters, &g.firefighters}) {
         clampAtZero(*field);
     }
     g.workedFields = 0;
@@ -39,8 +39,8 @@ void startTurn(GameState& g) {
     g.raidKills = 0;
     g.choice = 0;
     // The upkeep counts doctors first.
-    g.followers = store(Extended{g.doctors} + g.civilians + g.farmers + g.soldiers +
-                        g.woodcutters + g.firefighters);
+    g.followers = store(Extended{g.doctors} + g.civilians + g.farmers + g.soldiers + g.woodcutters +
+                        g.firefighters);
     g.startFollowers = g.followers;
     clampAtZero(g.growth);
     if (g.food != 0 && g.followers != 0) {
@@ -48,8 +48,8 @@ void startTurn(GameState& g) {
     } else {
         g.choice = 0;
     }
-    g.happiness = store(floorOf(Extended{g.choice} + g.growth - g.fear - g.fearOfYou +
-                                g.happinessTerm));
+    g.happiness =
+        store(floorOf(Extended{g.choice} + g.growth - g.fear - g.fearOfYou + g.happinessTerm));
     if (!(g.followers > 0)) {
         g.happiness = 0;
         g.fear = 0;

@@ -41,11 +41,11 @@ TEST(Generator, ValuesStayBelowOneAndSixfoldFloorsBelowSix) {
 }
 
 class FixedTicks : public Clock {
-public:
+  public:
     explicit FixedTicks(std::uint32_t ticks) : ticks_(ticks) {}
     std::uint32_t ticksSinceMidnight() override { return ticks_; }
 
-private:
+  private:
     std::uint32_t ticks_;
 };
 

@@ -7,7 +7,9 @@
 namespace numenhold {
 namespace {
 
-std::string emptyRows(int count) { return std::string(static_cast<std::size_t>(count), '\n'); }
+std::string emptyRows(int count) {
+    return std::string(static_cast<std::size_t>(count), '\n');
+}
 
 TEST(Replay, OneEnterAnswersTheTitleAndRunsOutAtTheIntroduction) {
     const std::string intro =
@@ -19,8 +21,8 @@ TEST(Replay, OneEnterAnswersTheTitleAndRunsOutAtTheIntroduction) {
         "?\n" +
         emptyRows(19);
     const std::string expected = "=== input 1 4 3\nNumenhold\nVersion: .73 BETA\n\n?\n" +
-                                 emptyRows(21) + "=== input 2 6 3\n" + intro +
-                                 "=== eof 6 3\n" + intro;
+                                 emptyRows(21) + "=== input 2 6 3\n" + intro + "=== eof 6 3\n" +
+                                 intro;
     for (std::uint32_t state : {0u, 12345u, 4294967295u}) {
         EXPECT_EQ(replay({ReplaySeed::Kind::kState, state}, "\n"), expected);
     }

@@ -13,7 +13,7 @@
 namespace numenhold::testing {
 
 class ScriptedRandom : public RandomSource {
-public:
+  public:
     ScriptedRandom(std::initializer_list<Extended> values) : values_(values) {}
 
     Extended nextRandom() override {
@@ -32,7 +32,7 @@ public:
     // The value that makes 1 + floorOf(n * value) come out as `face` (1 to n).
     static Extended face(int face, int n) { return (face - 0.5L) / n; }
 
-private:
+  private:
     std::vector<Extended> values_;
     std::size_t draws_ = 0;
 };

@@ -14,7 +14,7 @@
 namespace numenhold::testing {
 
 class StringBytes : public ByteSource {
-public:
+  public:
     void append(std::string_view bytes) { bytes_ += bytes; }
     std::optional<std::uint8_t> readByte() override {
         if (at_ >= bytes_.size()) {
@@ -24,7 +24,7 @@ public:
     }
     std::optional<std::uint8_t> readFollowingByte() override { return readByte(); }
 
-private:
+  private:
     std::string bytes_;
     std::size_t at_ = 0;
 };
