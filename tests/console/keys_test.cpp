@@ -1,0 +1,72 @@
+#include "console/keys.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/test_console.hpp"
+
+namespace numenhold {
+namespace {
+
+using Kind = Key::Kind;
+
+std::vector<Key> decodeAll(const std::string& bytes, KeyDecoder::LineFeed lineFeed) {
+    testing::StringBytes source;
+    source.append(bytes);
+    KeyDecoder decoder(source, lineFeed);
+    std::vector<Key> keys;
+    while (const std::optional<Key> key = decoder.nextKey()) {
+        keys.push_back(*key);
+    }
+    return keys;
+}
+
+constexpr Key enter{Kind::kEnter};
+constexpr Key backspace{Kind::kBackspace};
+constexpr Key left{Kind::kLeft};
+constexpr Key escape{Kind::kEscape};
+constexpr Key noCharacter{Kind::kCharacter, 0};
+constexpr Key ch(char c) { return {Kind::kCharacter, static_cast<std::uint8_t>(c)}; }
+
+struct DecodeCase {
+    std::string bytes;
+    std::vector<Key> keys;
+};
+
+TEST(KeyDecoder, StreamTable) {
+    const DecodeCase cases[] = {
+        {"\r", {enter}},
+        {"\n", {enter}},
+        {"\r\n", {enter}},
+        {"\n\r", {enter, enter}},
+        {"\r\r\n", {enter, enter}},
+        {"\b\x7f", {backspace, backspace}},
+        {"\x1b[D", {left}},
+        {"\x1bOD", {left}},
+        {"\x1b[1D", {noCharacter}},
+        {"\x1b[A", {noCharacter}},
+        {"\x1b[15~", {noCharacter}},
+        {"\x1bOP", {noCharacter}},
+        {"\x1b", {escape}},
+        {"\x1bx", {escape, ch('x')}},
+        {"\x1b\x1b[D", {escape, left}},
+        {"\x1b[", {noCharacter}},
+        {"\x1b[1;", {noCharacter}},
+        {"\x1b[1\r", {noCharacter, enter}},
+        {"\x1b[\x1b[D", {noCharacter, left}},
+        {"a\x03\xff", {ch('a'), ch('\x03'), ch('\xff')}},
+        {std::string("\0", 1), {ch('\0')}},
+    };
+    for (const DecodeCase& c : cases) {
+        EXPECT_EQ(decodeAll(c.bytes, KeyDecoder::LineFeed::kEnter), c.keys);
+    }
+}
+
+TEST(KeyDecoder, InATerminalLineFeedIsACharacter) {
+    EXPECT_EQ(decodeAll("\r\n", KeyDecoder::LineFeed::kCharacter), (std::vector{enter, ch('\n')}));
+}
+
+}  // namespace
+}  // namespace numenhold
