@@ -26,7 +26,9 @@ TEST(InputNumber, EmptyLineIsZeroAndNextQuestionReadsAFreshLine) {
 }
 
 TEST(LineEditor, BackspaceAndLeftRemoveTheLastCharacter) {
-    TestConsole t("\b123\b\x1b[D9\x7f\x7f\x7f\x7f" "5\n");
+    TestConsole t(
+        "\b123\b\x1b[D9\x7f\x7f\x7f\x7f"
+        "5\n");
     EXPECT_EQ(t.console.inputNumber(), 5);
     EXPECT_EQ(t.screen.rowText(1), "? 5");
 }
@@ -79,14 +81,18 @@ TEST(LineEditor, The255thCharacterIsTheLastStoredOrEchoed) {
 }
 
 TEST(LineEditor, KeysWithoutCharacterStoreAndEchoCodeZero) {
-    TestConsole t("1\x1b[A" "2\n");
+    TestConsole t(
+        "1\x1b[A"
+        "2\n");
     EXPECT_EQ(t.console.inputNumber(), 1);
     EXPECT_EQ(t.screen.rowText(1), "? 1 2");
     EXPECT_EQ(t.screen.cell(1, 4), 0);
 }
 
 TEST(LineEditor, ControlCharactersAreStoredLikeAnyOther) {
-    TestConsole t("\x03" "5\n");
+    TestConsole t(
+        "\x03"
+        "5\n");
     EXPECT_EQ(t.console.inputNumber(), 0);
     EXPECT_EQ(t.screen.rowText(1), "? ?5");
 }

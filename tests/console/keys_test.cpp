@@ -28,7 +28,9 @@ constexpr Key backspace{Kind::kBackspace};
 constexpr Key left{Kind::kLeft};
 constexpr Key escape{Kind::kEscape};
 constexpr Key noCharacter{Kind::kCharacter, 0};
-constexpr Key ch(char c) { return {Kind::kCharacter, static_cast<std::uint8_t>(c)}; }
+constexpr Key ch(char c) {
+    return {Kind::kCharacter, static_cast<std::uint8_t>(c)};
+}
 
 struct DecodeCase {
     std::string bytes;

@@ -84,7 +84,10 @@ TEST(ReadNumber, RoundsTheExactDecimalOnceToExtended) {
 }
 
 TEST(ReadNumber, CodeZeroFromKeysWithoutCharacterEndsTheNumber) {
-    EXPECT_EQ(readNumber(std::string("12\0" "3", 4)), 12);
+    EXPECT_EQ(readNumber(std::string("12\0"
+                                     "3",
+                                     4)),
+              12);
 }
 
 }  // namespace
