@@ -28,7 +28,7 @@ expect_usage --ticks 1573040
 expect_usage --seed 1
 
 for args in "--state 0" "--state 4294967295" "--ticks 0" "--ticks 1573039"; do
-  lines=$(printf '\n' | "$replay" $args | wc -l); status=${PIPESTATUS[1]}
+  printf '\n' | "$replay" $args >/tmp/replay-out.$$; status=$?; lines=$(wc -l </tmp/replay-out.$$); rm -f /tmp/replay-out.$$
   if [ $status -ne 0 ] || [ "$lines" -ne 78 ]; then
     echo "FAIL: $args gave status $status and $lines lines"; fail=1
   fi
