@@ -95,6 +95,21 @@ TEST(FoodPhase, StarvationTakesOnePerOccupationAndPassInItsOrder) {
     }
 }
 
+TEST(FoodPhase, AShortPassReachesTheOccupationsInTheirOrder) {
+    // Ten of each and short by e: the first e occupations of soldiers, farmers, doctors,
+    // civilians, woodcutters, firefighters lose one.
+    for (int e = 1; e <= 5; ++e) {
+        GameState g = settlement({10, 10, 10, 10, 10, 10}, static_cast<float>(60 - e));
+        ScriptedRandom random{kNoDrought};
+        runFoodPhase(g, random);
+        int i = 0;
+        for (float count :
+             {g.soldiers, g.farmers, g.doctors, g.civilians, g.woodcutters, g.firefighters}) {
+            EXPECT_EQ(count, i++ < e ? 9 : 10) << "short by " << e << ", occupation " << i;
+        }
+    }
+}
+
 TEST(FoodPhase, FarmersWorkAtMostTheFields) {
     struct Case {
         float farmers, fields, workedFields, harvest;

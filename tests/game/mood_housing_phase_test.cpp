@@ -130,6 +130,20 @@ TEST(MoodHousingPhase, TheHousingLimitTakesOnePerOccupationAndPassInItsOrder) {
     }
 }
 
+TEST(MoodHousingPhase, AShortPassReachesTheOccupationsInTheirOrder) {
+    // Six of each (too few civilians for a birth) and e too many for the houses: the first e
+    // occupations of civilians, doctors, soldiers, farmers, woodcutters, firefighters lose one.
+    for (int e = 1; e <= 5; ++e) {
+        GameState g = settlement({6, 6, 6, 6, 6, 6}, static_cast<float>(36 - e));
+        runMoodHousingPhase(g);
+        int i = 0;
+        for (float count :
+             {g.civilians, g.doctors, g.soldiers, g.farmers, g.woodcutters, g.firefighters}) {
+            EXPECT_EQ(count, i++ < e ? 5 : 6) << e << " too many, occupation " << i;
+        }
+    }
+}
+
 TEST(MoodHousingPhase, HousesBelowZeroSendEveryoneAway) {
     GameState g = settlement({.civilians = 6, .doctors = 4, .soldiers = -2}, -3);
     runMoodHousingPhase(g);
