@@ -53,12 +53,12 @@ Extended outbreakThreshold(const GameState& g) {
     return 20 + intQuotient(g.doctors, hundreds, statementLocation::kDoctorsPerHundred);
 }
 
-// The save draws of one roll, always all six, by occupation number 1, 2, 4, 3, 5, 6; only the
-// draw of the struck occupation decides anything.
+// The save draws of one roll, always all six, by occupation number 1, 2, 4, 3, 5, 6. Only the
+// draw of the struck occupation decides anything; the other five are made to keep the sequence.
 void rollSaves(GameState& g, RandomSource& random) {
     for (Extended number : {1.0L, 2.0L, 4.0L, 3.0L, 5.0L, 6.0L}) {
-        const Extended save = floorOf(100 * random.nextRandom() + 1);
-        if (number == g.victimJob && save >= g.doctors) {
+        const Extended value = random.nextRandom();
+        if (number == g.victimJob && floorOf(100 * value + 1) >= g.doctors) {
             float& struck = occupationNumbered(g, number);
             struck = store(Extended{struck} - 1);
         }
