@@ -1,7 +1,110 @@
+// Raiders: a band that is still attacking may be reinforced, a new band may arrive, the
+// soldiers fight the band in one exchange, and every raider who survives kills a follower.
+#include "game/raider_phase.hpp"
+
+#include <array>
+
 #include "game/phases.hpp"
+#include "game/removal_passes.hpp"
 
 namespace numenhold {
+namespace {
 
-void runRaiderPhase(GameState&, RandomSource&) {}
+// Soldiers are never among the victims: they fell in the exchange or there are no kills.
+constexpr std::array<Occupation, 5> kKillOrder{&GameState::farmers, &GameState::doctors,
+                                               &GameState::civilians, &GameState::woodcutters,
+                                               &GameState::firefighters};
+
+}  // namespace
+
+// Computed directly, so that a band of 1E30 costs no more than a band of 7. The passes end
+// either when the kills run out, which can happen part way through a pass, or when the recount
+// at the end of a pass finds no followers, which ends on a whole pass; in play the two meet,
+// but a count below 0 can make the recount reach 0 first.
+void killPassesWhole(GameState& g) {
+    Counts<5> counts = wholeCounts(g, kKillOrder);
+    const Whole kills = Whole::fromFloat(g.raidKills);
+    const Whole heads = wholeHeadCount(g);
+    Whole dead = 0;
+    if (kills > 0) {
+        bool recountEndsFirst = false;
+        if (heads <= positiveTotal(counts)) {
+            // The first pass after which the recount is 0 or below.
+            const Whole passes = heads > 0 ? fullPassesWithin(counts, heads - 1) + 1 : Whole{1};
+            const Whole taken = fullPassRemovals(counts, passes);
+            if (taken < kills) {
+                removeFullPasses(counts, passes);
+                dead = taken;
+                recountEndsFirst = true;
+            }
+        }
+        if (!recountEndsFirst) {
+            dead = removeInPasses(counts, kills);
+        }
+    }
+    storeCounts(g, kKillOrder, counts);
+    storeWhole(g.raidKills, kills - dead);
+    g.followers = (heads - dead).toFloat();
+}
+
+void killPassesSteps(GameState& g) {
+    bool changed = false;
+    do {
+        changed = false;
+        for (Occupation occupation : kKillOrder) {
+            float& count = g.*occupation;
+            if (count > 0 && g.raidKills > 0) {
+                assignNoting(count, store(Extended{count} - 1), changed);
+                assignNoting(g.raidKills, store(Extended{g.raidKills} - 1), changed);
+            }
+        }
+        assignNoting(g.followers, store(headCount(g)), changed);
+    } while (g.raidKills > 0 && g.followers > 0 && changed);
+}
+
+namespace {
+
+void killFollowers(GameState& g) {
+    if (allWhole({g.farmers, g.doctors, g.civilians, g.woodcutters, g.firefighters, g.soldiers,
+                  g.raidKills, g.followers})) {
+        killPassesWhole(g);
+    } else {
+        killPassesSteps(g);
+    }
+}
+
+}  // namespace
+
+void runRaiderPhase(GameState& g, RandomSource& random) {
+    if (g.raiders > 0) {
+        const Extended reinforcement = 1 + floorOf(3 * random.nextRandom());
+        if (reinforcement > 1) {
+            g.raiders = store(Extended{g.raiders} + floorOf(20 * random.nextRandom() + 1));
+        }
+    }
+    // A band that was just reinforced is above 0, so no band gets both in one turn.
+    if (g.raiders == 0) {
+        const Extended newRaid = floorOf(8 * random.nextRandom() + 1);
+        if (newRaid == 1) {
+            g.raiders = store(floorOf(25 * random.nextRandom() + 1));
+        }
+    }
+
+    // The exchange is fought every turn; with no band the soldiers lose nobody. raiders takes
+    // its loss from the soldiers as they were before the exchange.
+    g.soldiersLeft = store(Extended{g.soldiers} - g.raiders);
+    g.raiders = store(Extended{g.raiders} - g.soldiers);
+    g.soldiers = g.soldiersLeft;
+    if (g.raiders < 0) {
+        g.raiders = 0;
+    }
+    if (g.soldiers < 0) {
+        g.soldiers = 0;
+    }
+
+    // The survivors kill, and the band stays for the next turn.
+    g.raidKills = g.raiders;
+    killFollowers(g);
+}
 
 }  // namespace numenhold

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "console/random.hpp"
@@ -15,6 +16,8 @@ namespace numenhold::testing {
 class ScriptedRandom : public RandomSource {
   public:
     ScriptedRandom(std::initializer_list<Extended> values) : values_(values) {}
+    // For scripts built up in a test, such as many rolls of the same kind.
+    explicit ScriptedRandom(std::vector<Extended> values) : values_(std::move(values)) {}
 
     Extended nextRandom() override {
         if (draws_ >= values_.size()) {

@@ -1,0 +1,16 @@
+// The housing limit of the mood phase in both of its forms, so that tests can hold the exact
+// whole-number form against the literal single-precision steps.
+#pragma once
+
+#include "game/game_state.hpp"
+
+namespace numenhold {
+
+// While there are more followers than houses, followers leave one per occupation and pass, in
+// the order civilians, doctors, soldiers, farmers, woodcutters, firefighters, with followers
+// recounted at the start of each pass and after every departure. The whole-number form needs
+// the six occupations, followers and houses whole.
+void housingLimitWhole(GameState& g);
+void housingLimitSteps(GameState& g);
+
+}  // namespace numenhold

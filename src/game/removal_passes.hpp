@@ -1,0 +1,151 @@
+// Passes over the occupations that take one follower from each in a fixed order: the shape of
+// the starvation, raid kill and housing loops. Here are the pieces their two forms share: the
+// exact whole-number model of the passes, and the single-precision bookkeeping of the literal
+// steps.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+
+#include "console/numbers.hpp"
+#include "game/game_state.hpp"
+#include "game/whole.hpp"
+
+namespace numenhold {
+
+using Occupation = float GameState::*;
+
+template <std::size_t N>
+using Counts = std::array<Whole, N>;
+
+// The followers as the phases recount them: farmers first, then from left to right.
+inline Extended headCount(const GameState& g) {
+    return Extended{g.farmers} + g.civilians + g.doctors + g.soldiers + g.woodcutters +
+           g.firefighters;
+}
+
+// The same sum, exact, for the whole-number forms.
+inline Whole wholeHeadCount(const GameState& g) {
+    return Whole::fromFloat(g.farmers) + Whole::fromFloat(g.civilians) +
+           Whole::fromFloat(g.doctors) + Whole::fromFloat(g.soldiers) +
+           Whole::fromFloat(g.woodcutters) + Whole::fromFloat(g.firefighters);
+}
+
+inline bool allWhole(std::initializer_list<float> values) {
+    return std::all_of(values.begin(), values.end(), [](float value) { return isWhole(value); });
+}
+
+// --- The exact model. A pass takes one from every count above 0, so after k full passes a
+// count c has given min(c, k). Only the counts above 0 ever give anything.
+
+template <std::size_t N>
+Whole positiveTotal(const Counts<N>& counts) {
+    Whole total = 0;
+    for (const Whole& count : counts) {
+        total = total + max(count, 0);
+    }
+    return total;
+}
+
+// What `passes` full passes take.
+template <std::size_t N>
+Whole fullPassRemovals(const Counts<N>& counts, const Whole& passes) {
+    Whole total = 0;
+    for (const Whole& count : counts) {
+        if (count > 0) {
+            total = total + min(count, passes);
+        }
+    }
+    return total;
+}
+
+// The largest number of full passes that take no more than `budget` (0 or more). The removals
+// grow piecewise linearly with the passes, by one per count still above 0, so walking the
+// counts in ascending order finds the piece the budget ends in.
+template <std::size_t N>
+Whole fullPassesWithin(const Counts<N>& counts, const Whole& budget) {
+    Counts<N> ascending;
+    std::transform(counts.begin(), counts.end(), ascending.begin(),
+                   [](const Whole& count) { return max(count, 0); });
+    std::sort(ascending.begin(), ascending.end());
+    Whole emptied = 0;  // taken from the counts that smaller numbers of passes empty
+    for (std::size_t m = 0; m < N; ++m) {
+        const auto stillTaking = static_cast<std::uint32_t>(N - m);
+        if (emptied + ascending[m] * stillTaking > budget) {
+            return floorDiv(budget - emptied, stillTaking);
+        }
+        emptied = emptied + ascending[m];
+    }
+    return ascending[N - 1];
+}
+
+template <std::size_t N>
+void removeFullPasses(Counts<N>& counts, const Whole& passes) {
+    for (Whole& count : counts) {
+        if (count > 0) {
+            count = count - min(count, passes);
+        }
+    }
+}
+
+// Takes what passes in the counts' order take when they stop as soon as `budget` removals are
+// made or every count is down to 0 or below. Returns the number taken.
+template <std::size_t N>
+Whole removeInPasses(Counts<N>& counts, const Whole& budget) {
+    if (!(budget > 0)) {
+        return 0;
+    }
+    const Whole passes = fullPassesWithin(counts, budget);
+    Whole removed = fullPassRemovals(counts, passes);
+    removeFullPasses(counts, passes);
+    // The last pass stops part way: it reaches, in order, the counts still above 0 until the
+    // budget is used up.
+    for (Whole& count : counts) {
+        if (removed < budget && count > 0) {
+            count = count - 1;
+            removed = removed + 1;
+        }
+    }
+    return removed;
+}
+
+// --- Between the GameState and the model.
+
+template <std::size_t N>
+Counts<N> wholeCounts(const GameState& g, const std::array<Occupation, N>& order) {
+    Counts<N> counts;
+    for (std::size_t i = 0; i < N; ++i) {
+        counts[i] = Whole::fromFloat(g.*order[i]);
+    }
+    return counts;
+}
+
+// A loop's result is rounded once, as it leaves the field. A field the loop left alone keeps
+// its exact bits (a -0 stays -0, as it does under the literal steps).
+inline void storeWhole(float& field, const Whole& value) {
+    if (value != Whole::fromFloat(field)) {
+        field = value.toFloat();
+    }
+}
+
+template <std::size_t N>
+void storeCounts(GameState& g, const std::array<Occupation, N>& order, const Counts<N>& counts) {
+    for (std::size_t i = 0; i < N; ++i) {
+        storeWhole(g.*order[i], counts[i]);
+    }
+}
+
+// --- The literal steps: every assignment rounded to single precision, and a note of whether
+// it changed anything, since a pass that changes nothing ends the loop (a step of one that no
+// longer moves a huge count, or passes with nobody left to take).
+inline void assignNoting(float& field, float value, bool& changed) {
+    if (value != field) {
+        changed = true;
+    }
+    field = value;
+}
+
+}  // namespace numenhold

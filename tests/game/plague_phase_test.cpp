@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "game/phases.hpp"
+#include "support/scripted_random.hpp"
+
+namespace numenhold {
+namespace {
+
+using testing::ScriptedRandom;
+
+struct People {
+    float civilians = 0;
+    float farmers = 0;
+    float doctors = 0;
+    float soldiers = 0;
+    float woodcutters = 0;
+    float firefighters = 0;
+};
+
+GameState settlement(People p, float plague) {
+    GameState g;
+    g.civilians = p.civilians;
+    g.farmers = p.farmers;
+    g.doctors = p.doctors;
+    g.soldiers = p.soldiers;
+    g.woodcutters = p.woodcutters;
+    g.firefighters = p.firefighters;
+    g.plague = plague;
+    return g;
+}
+
+// floorOf((2 + T) * value) comes out as r.
+Extended outbreakDraw(int r, int threshold) {
+    return ScriptedRandom::face(r + 1, threshold + 2);
+}
+const Extended kDivisorThree = ScriptedRandom::face(1, 2);
+const Extended kDivisorFour = ScriptedRandom::face(2, 2);
+Extended job(int number) {
+    return ScriptedRandom::face(number, 6);
+}
+Extended saveDraw(int s) {
+    return ScriptedRandom::face(s, 100);
+}
+Extended levelDraw(int level) {
+    return ScriptedRandom::face(level + 1, 250);
+}
+
+// One victim roll on an occupation: its draw, then the six save draws in their order
+// (occupations 1, 2, 4, 3, 5, 6).
+void addRoll(std::vector<Extended>& script, int number, std::vector<int> saves) {
+    script.push_back(job(number));
+    for (int s : saves) {
+        script.push_back(saveDraw(s));
+    }
+}
+
+// The same roll `count` times, every save draw giving s.
+void addRolls(std::vector<Extended>& script, int count, int number, int s) {
+    for (int i = 0; i < count; ++i) {
+        addRoll(script, number, {s, s, s, s, s, s});
+    }
+}
+
+TEST(PlaguePhase, OutbreakThresholdCountsDoctorsPerWholeHundredFollowers) {
+    struct Case {
+        People people;
+        int threshold;
+    };
+    // Below a hundred followers the settlement counts as one hundred.
+    for (Case c :
+         {Case{{.civilians = 350}, 20}, Case{{.civilians = 320, .doctors = 30}, 30},
+          Case{{.civilians = 901, .doctors = 99}, 29}, Case{{.civilians = 240, .doctors = 10}, 25},
+          Case{{.civilians = 139, .doctors = 10}, 30}, Case{{.civilians = 40, .doctors = 10}, 30},
+          Case{{.civilians = 94, .doctors = 5}, 25}, Case{{.civilians = 1}, 20},
+          Case{{.doctors = 1}, 21}}) {
+        // r = T - 1 is below the threshold: no outbreak, and nothing more is drawn.
+        GameState g = settlement(c.people, 0);
+        g.amount = 77;
+        ScriptedRandom random{outbreakDraw(c.threshold - 1, c.threshold)};
+        runPlaguePhase(g, random);
+        EXPECT_EQ(g.choice, c.threshold) << g.followers << " followers";
+        EXPECT_EQ(g.plague, 0);
+        EXPECT_EQ(g.amount, 77);
+        EXPECT_TRUE(random.usedExactly());
+    }
+}
+
+TEST(PlaguePhase, ADrawAtTheThresholdBreaksOutAndDrawsTheLevel) {
+    // 3 civilians and 2 doctors: T = 22. Victims 5 / 3 = 1, so two rolls, then a level of 100
+    // lowered at once by the doctors.
+    GameState g = settlement({.civilians = 3, .doctors = 2}, 0);
+    std::vector<Extended> script{outbreakDraw(22, 22), kDivisorThree};
+    addRolls(script, 2, 1, 100);
+    script.push_back(levelDraw(100));
+    ScriptedRandom random{script};
+    runPlaguePhase(g, random);
+    EXPECT_EQ(g.amount, 1);
+    EXPECT_EQ(g.choice, 2);
+    EXPECT_EQ(g.civilians, 1);
+    EXPECT_EQ(g.plague, 98);
+    EXPECT_TRUE(random.usedExactly());
+}
+
+TEST(PlaguePhase, ANewLevelOfZeroLeavesNoPlague) {
+    GameState g = settlement({.civilians = 3}, 0);
+    std::vector<Extended> script{outbreakDraw(20, 20), kDivisorFour};
+    addRolls(script, 1, 1, 1);
+    script.push_back(levelDraw(0));
+    ScriptedRandom random{script};
+    runPlaguePhase(g, random);
+    EXPECT_EQ(g.civilians, 2);
+    EXPECT_EQ(g.plague, 0);
+    EXPECT_TRUE(random.usedExactly());
+}
+
+TEST(PlaguePhase, WithNobodyLeftTheOutbreakIsCertainAndNoLevelIsDrawn) {
+    for (Extended outbreak : {0.0L, 0.99L}) {
+        GameState g = settlement({}, 0);
+        ScriptedRandom random{outbreak, kDivisorThree};
+        runPlaguePhase(g, random);
+        EXPECT_EQ(g.choice, 0);
+        EXPECT_EQ(g.amount, 0);
+        EXPECT_EQ(g.plague, 0);
+        EXPECT_TRUE(random.usedExactly());
+    }
+}
+
+TEST(PlaguePhase, AnActivePlagueRollsAThirdOrAQuarterOfTheFollowersAndOneMore) {
+    struct Case {
+        float civilians;
+        Extended divisor;
+        float amount;
+        float left;
+    };
+    for (Case c : {Case{10, kDivisorThree, 3, 6}, Case{10, kDivisorFour, 2, 7},
+                   Case{2, kDivisorThree, 0, 1}, Case{1, kDivisorFour, 0, 0}}) {
+        GameState g = settlement({.civilians = c.civilians}, 50);
+        std::vector<Extended> script{c.divisor};
+        addRolls(script, static_cast<int>(c.amount) + 1, 1, 1);
+        ScriptedRandom random{script};
+        runPlaguePhase(g, random);
+        EXPECT_EQ(g.amount, c.amount);
+        EXPECT_EQ(g.civilians, c.left);
+        EXPECT_EQ(g.plague, 50);  // no doctors to bring it down
+        EXPECT_TRUE(random.usedExactly()) << c.civilians << " civilians";
+    }
+}
+
+TEST(PlaguePhase, ADoctorSavesWhenTheDrawIsBelowTheirNumber) {
+    struct Case {
+        float doctors;
+        int save;
+        bool dies;
+    };
+    for (Case c : {Case{0, 1, true}, Case{1, 1, true}, Case{50, 49, false}, Case{50, 50, true},
+                   Case{100, 100, true}, Case{101, 100, false}}) {
+        // Every roll strikes the soldiers, whose save draw is the third.
+        GameState g = settlement({.doctors = c.doctors, .soldiers = 1000}, 5);
+        const int rolls = static_cast<int>((1000 + c.doctors) / 4) + 1;
+        std::vector<Extended> script{kDivisorFour};
+        for (int i = 0; i < rolls; ++i) {
+            addRoll(script, 4, {100, 100, c.save, 100, 100, 100});
+        }
+        ScriptedRandom random{script};
+        runPlaguePhase(g, random);
+        EXPECT_EQ(g.soldiers, c.dies ? 1000 - rolls : 1000) << c.doctors << " doctors";
+        EXPECT_TRUE(random.usedExactly());
+    }
+}
+
+TEST(PlaguePhase, OnlyTheStruckOccupationsOwnSaveDrawCounts) {
+    // Save draws run by occupation number 1, 2, 4, 3, 5, 6: the doctors' draw is the fourth.
+    struct Case {
+        std::vector<int> saves;
+        float doctorsLeft;
+    };
+    for (const Case& c :
+         {Case{{100, 100, 1, 100, 100, 100}, 60 - 16}, Case{{1, 1, 100, 1, 1, 1}, 60}}) {
+        GameState g = settlement({.doctors = 60}, 5);
+        std::vector<Extended> script{kDivisorFour};
+        for (int i = 0; i < 16; ++i) {
+            addRoll(script, 3, c.saves);
+        }
+        ScriptedRandom random{script};
+        runPlaguePhase(g, random);
+        EXPECT_EQ(g.doctors, c.doctorsLeft);
+        EXPECT_EQ(g.plague, store(5.0L - c.doctorsLeft));
+        EXPECT_TRUE(random.usedExactly());
+    }
+}
+
+TEST(PlaguePhase, ADrawOnAnEmptyOccupationIsDrawnAgainWithoutCounting) {
+    GameState g = settlement({.civilians = 3}, 5);
+    std::vector<Extended> script{kDivisorThree, job(2)};
+    addRolls(script, 1, 1, 1);
+    script.push_back(job(6));
+    script.push_back(job(3));
+    addRolls(script, 1, 1, 1);
+    ScriptedRandom random{script};
+    runPlaguePhase(g, random);
+    EXPECT_EQ(g.choice, 2);
+    EXPECT_EQ(g.civilians, 1);
+    EXPECT_EQ(g.victimJob, 1);
+    EXPECT_TRUE(random.usedExactly());
+}
+
+TEST(PlaguePhase, DoctorsLowerTheLevelPastZero) {
+    // A plague of 10 and 30 doctors ends at -20.
+    GameState g = settlement({.doctors = 30}, 10);
+    std::vector<Extended> script{kDivisorFour};
+    addRolls(script, 8, 3, 1);
+    ScriptedRandom random{script};
+    runPlaguePhase(g, random);
+    EXPECT_EQ(g.doctors, 30);
+    EXPECT_EQ(g.plague, -20);
+    EXPECT_TRUE(random.usedExactly());
+
+    // Below 0 an outbreak still kills, but no level is drawn and none is lowered.
+    g = settlement({.civilians = 3, .doctors = 0}, -20);
+    script = {outbreakDraw(20, 20), kDivisorThree};
+    addRolls(script, 2, 1, 1);
+    ScriptedRandom below{script};
+    runPlaguePhase(g, below);
+    EXPECT_EQ(g.civilians, 1);
+    EXPECT_EQ(g.plague, -20);
+    EXPECT_TRUE(below.usedExactly());
+}
+
+TEST(PlaguePhase, RollsEndWhenNoOccupationHoldsAWholeFollower) {
+    // Fractions add up to 3.5 followers, so two rolls are due; after the first nobody holds 1
+    // or more, and the phase goes on to the level without another draw.
+    GameState g = settlement(
+        {.civilians = 1.5f, .farmers = 0.5f, .woodcutters = 0.9f, .firefighters = 0.6f}, 0);
+    std::vector<Extended> script{outbreakDraw(20, 20), kDivisorThree};
+    addRolls(script, 1, 1, 1);
+    script.push_back(levelDraw(10));
+    ScriptedRandom random{script};
+    runPlaguePhase(g, random);
+    EXPECT_EQ(g.amount, 1);
+    EXPECT_EQ(g.choice, 1);
+    EXPECT_EQ(g.civilians, 0.5f);
+    EXPECT_EQ(g.plague, 10);
+    EXPECT_TRUE(random.usedExactly());
+
+    // With an active plague and nobody whole from the start, only the divisor is drawn.
+    g = settlement({.civilians = 0.5f, .farmers = 0.5f, .doctors = 0.5f}, 5);
+    ScriptedRandom active{kDivisorThree};
+    runPlaguePhase(g, active);
+    EXPECT_EQ(g.followers, 1.5f);
+    EXPECT_EQ(g.choice, 0);
+    EXPECT_EQ(g.plague, 4.5f);
+    EXPECT_TRUE(active.usedExactly());
+}
+
+// Counts the draws of the game's own generator.
+class CountingGenerator : public RandomSource {
+  public:
+    Extended nextRandom() override {
+        ++draws;
+        return generator.nextRandom();
+    }
+    Generator generator{12345};
+    std::uint64_t draws = 0;
+};
+
+TEST(PlaguePhase, VictimRollsStopAfterTwoToThe24PlusOne) {
+    // 6E30 followers: the roll count stops growing at 2^24 and would stay at or below the
+    // victims due for ever. Doctors beyond 100 save every victim.
+    GameState g = settlement({1e30f, 1e30f, 1e30f, 1e30f, 1e30f, 1e30f}, 1);
+    CountingGenerator random;
+    runPlaguePhase(g, random);
+    constexpr std::uint64_t kRolls = (std::uint64_t{1} << 24) + 1;
+    EXPECT_EQ(random.draws, 1 + kRolls * 7);
+    EXPECT_EQ(g.choice, 0x1p24f);
+    EXPECT_EQ(g.civilians, 1e30f);
+    EXPECT_EQ(g.plague, -1e30f);
+}
+
+}  // namespace
+}  // namespace numenhold
