@@ -6,18 +6,6 @@
 
 namespace numenhold {
 
-float store(Extended value) {
-    const float rounded = static_cast<float>(value);
-    if (std::isinf(rounded)) {
-        return std::signbit(rounded) ? -kFMax : kFMax;
-    }
-    return rounded;
-}
-
-Extended floorOf(Extended x) {
-    return std::floor(x);
-}
-
 Extended roundHalfEven(Extended x) {
     // nearbyint follows the current rounding mode, which the program never changes from
     // round-to-nearest-even.

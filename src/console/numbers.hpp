@@ -19,10 +19,30 @@ inline constexpr float kFMax = FLT_MAX;
 // Rounds an extended value to single precision for storing into a field. A value whose
 // magnitude would round beyond the single range is held at FMAX with its sign: the world may
 // grow without bound (an unfought fire, a tree plague, a typed "1E40"), and the game goes on.
-float store(Extended value);
+inline float store(Extended value) {
+    const float rounded = static_cast<float>(value);
+    if (rounded > kFMax) {
+        return kFMax;
+    }
+    if (rounded < -kFMax) {
+        return -kFMax;
+    }
+    return rounded;
+}
 
-// The largest whole number not greater than x; exact, and still extended until stored.
-Extended floorOf(Extended x);
+// The largest whole number not greater than x; exact, and still extended until stored. Inline
+// and without a library call: the plague's victim rolls take it millions of times in a turn.
+inline Extended floorOf(Extended x) {
+    if (!(x > -0x1p63L && x < 0x1p63L)) {
+        return x;  // already whole (or not a number)
+    }
+    Extended whole = static_cast<Extended>(static_cast<long long>(x));  // toward zero
+    if (whole > x) {
+        whole -= 1;
+    }
+    // Keep the sign of a zero as floor does: floor(-0) is -0, floor(0.5) is +0.
+    return whole == 0 ? (x == 0 ? x : 0.0L) : whole;
+}
 
 // Rounds to the nearest whole number, ties to even (2.5 -> 2, 3.5 -> 4).
 Extended roundHalfEven(Extended x);

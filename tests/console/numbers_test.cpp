@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "console/program_end.hpp"
 
 namespace numenhold {
@@ -21,6 +23,17 @@ TEST(FloorOf, RoundsTowardMinusInfinity) {
     EXPECT_EQ(floorOf(2.999L), 2.0L);
     EXPECT_EQ(floorOf(-0.5L), -1.0L);
     EXPECT_EQ(floorOf(-3.0L), -3.0L);
+}
+
+TEST(FloorOf, AgreesWithTheLibraryFloorAcrossTheRange) {
+    // Just below 2^63 the extended format still holds halves.
+    for (Extended x : {0.0L, -0.0L, 0.5L, -0.5L, 1.0L, -1.0L, 0x1p62L + 0.5L, -0x1p62L - 0.5L,
+                       0x1p63L - 0.5L, -0x1p63L + 0.5L, 0x1p63L, -0x1p63L, 0x1p64L, 1e30L, -1e30L,
+                       0x1p-16445L, -0x1p-16445L, 16777216.5L, -16777216.5L}) {
+        const Extended expected = std::floor(x);
+        EXPECT_EQ(floorOf(x), expected) << static_cast<double>(x);
+        EXPECT_EQ(std::signbit(floorOf(x)), std::signbit(expected)) << static_cast<double>(x);
+    }
 }
 
 TEST(IntQuotient, RoundsOperandsTiesToEvenThenCutsTowardZero) {
