@@ -112,8 +112,9 @@ void giveBackTerminal() {
             break;  // gone, or a further Ctrl+C while the terminal does not take output
         }
     }
-    // Draining is interrupted only when the output does not go out; the modes are put back
-    // at once then.
+    // A signal may interrupt the wait for the output to drain (a terminal that takes nothing,
+    // a second Ctrl+C): the modes are then put back at once. What was written is already
+    // processed, so nothing of it changes.
     if (tcsetattr(shared.input, TCSADRAIN, &shared.found) != 0 && errno == EINTR) {
         tcsetattr(shared.input, TCSANOW, &shared.found);
     }
@@ -244,6 +245,17 @@ WriteResult TerminalSession::write(std::string_view bytes) const {
     return writeAll(output_, bytes, [endings] { return shared.endingCount != endings; });
 }
 
+WriteResult TerminalSession::writeLast(std::string_view bytes) const {
+    sigset_t ttou;
+    sigset_t before;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &before);
+    const WriteResult result = write(bytes);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    return result;
+}
+
 void TerminalSession::take() {
     termios raw = shared.found;
     // Input: bytes as typed. No CR-to-LF or LF-to-CR mapping and no dropping of CR, so that
@@ -307,7 +319,7 @@ std::optional<std::uint8_t> TerminalKeys::readFollowingByte() {
 }
 
 void TerminalKeys::presentLast() {
-    if (terminal_.write(renderer_.frame(screen_)) != WriteResult::kWritten) {
+    if (terminal_.writeLast(renderer_.frame(screen_)) != WriteResult::kWritten) {
         renderer_.repaintAll();
     }
 }

@@ -67,6 +67,9 @@ class TerminalSession {
 
     // Writes the bytes whole; gives up when a further ending signal interrupts the write.
     WriteResult write(std::string_view bytes) const;
+    // The same for the last frame of the run, which even a game in the background must be able
+    // to write without being stopped.
+    WriteResult writeLast(std::string_view bytes) const;
 
     // Raw mode (again, after the game was continued).
     void take();

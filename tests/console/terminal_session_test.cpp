@@ -3,6 +3,7 @@
 #include "console/terminal.hpp"
 
 #include <pty.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -123,8 +124,8 @@ TEST_P(CrashInTerminal, GivesTheTerminalBackThenDiesOfTheSignal) {
         setrlimit(RLIMIT_CORE, &noCore);
         TerminalSession session(pty.slave, pty.slave);
         if (crash == SIGSEGV) {
-            volatile std::uintptr_t address = 0;
-            *reinterpret_cast<volatile int*>(address) = 1;
+            void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            *static_cast<volatile int*>(page) = 1;
         } else {
             std::abort();
         }
@@ -132,8 +133,13 @@ TEST_P(CrashInTerminal, GivesTheTerminalBackThenDiesOfTheSignal) {
     }
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's handler, next in line, ends the process in its own way.
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 99);
+#else
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), crash);
+#endif
     termios after{};
     tcgetattr(pty.slave, &after);
     EXPECT_TRUE(testing::sameModes(after, pty.before));
