@@ -127,18 +127,19 @@ TEST(GameOnPipes, OutputClosedEndsQuietlyWithStatus0) {
     int out[2];
     ASSERT_EQ(pipe(in), 0);
     ASSERT_EQ(pipe(out), 0);
+    close(out[0]);  // nobody reads: the first write breaks the pipe
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(in[0], STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);
-        for (int fd : {in[0], in[1], out[0], out[1]}) {
+        for (int fd : {in[0], in[1], out[1]}) {
             close(fd);
         }
         testing::execGame();
     }
     close(in[0]);
     close(out[1]);
-    close(out[0]);  // nobody reads: the first write breaks the pipe
+    // The input stays open: the game must not wait for it.
     std::optional<int> status;
     const long long deadline = testing::monotonicMilliseconds() + testing::kPatienceMilliseconds;
     while (!status && testing::monotonicMilliseconds() < deadline) {
