@@ -1,0 +1,183 @@
+// The real game on a pseudo-terminal: the terminal must come back exactly as it was on every way
+// out, and the screen must be drawn incrementally.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/child_process.hpp"
+
+namespace numenhold {
+namespace {
+
+using testing::PtyGame;
+
+// Title, introduction and events each wait for an answer; then the status and the menu.
+void playToTheMenu(PtyGame& game) {
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.waitFor("Version: .73 BETA"));
+    game.send("\r");
+    ASSERT_TRUE(game.waitFor("and more."));
+    game.send("\r");
+    ASSERT_TRUE(game.waitFor("Everything is normal."));
+    game.send("\r");
+    ASSERT_TRUE(game.waitFor("to quit OR restart."));
+}
+
+void expectTerminalGivenBack(const PtyGame& game) {
+    EXPECT_TRUE(testing::sameModes(game.modesNow(), game.modesBefore()));
+    EXPECT_TRUE(game.screen().autowrap());
+    EXPECT_TRUE(game.screen().cursorVisible());
+    EXPECT_TRUE(game.screen().problems().empty()) << game.screen().problems().front();
+}
+
+TEST(GameOnTerminal, QuitGivesTheTerminalBackWithTheScreenAndCursorKept) {
+    PtyGame game;
+    playToTheMenu(game);
+    game.send("5\r");
+    ASSERT_TRUE(game.waitFor("or input 3 to quit."));
+    game.send("3\r");
+    EXPECT_EQ(game.waitForExit(), 0);
+    expectTerminalGivenBack(game);
+    // The quit writes nothing: the question and its answer stay, the cursor below them (the
+    // answer's line end scrolled the window).
+    EXPECT_EQ(game.screen().rowText(21), "? 5");
+    EXPECT_EQ(game.screen().rowText(22),
+              "Input 1 to go back, input 2 to restart, or input 3 to quit.");
+    EXPECT_EQ(game.screen().rowText(23), "? 3");
+    EXPECT_EQ(game.screen().rowText(24), "");
+    EXPECT_EQ(game.screen().cursorRow(), 24);
+    EXPECT_EQ(game.screen().cursorColumn(), 1);
+}
+
+struct Ending {
+    const char* name;
+    int signal;       // sent with kill, or 0
+    const char* key;  // typed, when signal is 0
+    int status;
+};
+
+class EndingBySignal : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(EndingBySignal, GivesTheTerminalBackAndExitsWithTheSignalsStatus) {
+    const Ending ending = GetParam();
+    PtyGame game;
+    playToTheMenu(game);
+    game.send("12");  // half an answer: it stays on the screen
+    ASSERT_TRUE(game.waitFor("? 12"));
+    if (ending.signal != 0) {
+        kill(game.pid(), ending.signal);
+    } else {
+        game.send(ending.key);
+    }
+    EXPECT_EQ(game.waitForExit(), ending.status);
+    expectTerminalGivenBack(game);
+    EXPECT_EQ(game.screen().rowText(22), "? 12");
+    EXPECT_EQ(game.screen().cursorColumn(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, EndingBySignal,
+    ::testing::Values(Ending{"SIGINT", SIGINT, "", 130}, Ending{"SIGTERM", SIGTERM, "", 143},
+                      Ending{"SIGHUP", SIGHUP, "", 129}, Ending{"SIGQUIT", SIGQUIT, "", 131},
+                      Ending{"CtrlC", 0, "\x03", 130}, Ending{"CtrlBackslash", 0, "\x1c", 131}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(GameOnTerminal, EchoWritesOnlyTheKeyAndALoneEscapeClearsTheAnswer) {
+    PtyGame game;
+    playToTheMenu(game);
+    std::size_t mark = game.mark();
+    game.send("7");
+    ASSERT_TRUE(game.waitFor("? 7"));
+    EXPECT_EQ(game.since(mark), "7");
+
+    mark = game.mark();
+    game.send("\x7f");
+    ASSERT_TRUE(game.waitUntil([&] { return game.screen().rowText(22) == "?"; }));
+    EXPECT_LE(game.since(mark).size(), 8u);
+
+    game.send("123");
+    ASSERT_TRUE(game.waitFor("? 123"));
+    game.send("\x1b");  // nothing follows: after the wait it is the Escape key
+    ASSERT_TRUE(game.waitUntil([&] { return game.screen().rowText(22) == "?"; }));
+    EXPECT_EQ(game.screen().cursorColumn(), 3);
+}
+
+TEST(GameOnTerminal, ResizeRepaintsTheWholeScreenAndASmallTerminalShowsWhatFits) {
+    PtyGame game;
+    playToTheMenu(game);
+    const std::string full = game.screen().text();
+
+    std::size_t mark = game.mark();
+    game.resize(10, 40);
+    testing::TerminalEmulator small(10, 40);
+    ASSERT_TRUE(game.waitUntil([&] {
+        small = testing::TerminalEmulator(10, 40);
+        small.feed(game.since(mark));
+        return small.rowText(10) == "You have 375 feilds.";
+    }));
+    EXPECT_EQ(small.rowText(1), "You have 350 civilians.");
+    EXPECT_TRUE(small.problems().empty());
+
+    mark = game.mark();
+    game.resize(30, 100);
+    testing::TerminalEmulator large(30, 100);
+    ASSERT_TRUE(game.waitUntil([&] {
+        large = testing::TerminalEmulator(30, 100);
+        large.feed(game.since(mark));
+        return large.shows("to quit OR restart.");
+    }));
+    // Drawn from nothing: everything the game showed before, nothing more.
+    EXPECT_EQ(large.text(), full + std::string(6, '\n'));
+
+    game.send("5\r3\r");
+    EXPECT_EQ(game.waitForExit(), 0);
+    expectTerminalGivenBack(game);
+}
+
+TEST(GameOnTerminal, SuspendGivesTheTerminalBackAndContinuingRepaintsEverything) {
+    PtyGame game;
+    playToTheMenu(game);
+    const std::string full = game.screen().text();
+
+    // The pty's process group has no shell to continue it, so the stop after Ctrl+Z is skipped
+    // and the game takes the terminal again at once.
+    std::size_t mark = game.mark();
+    game.send("\x1a");
+    ASSERT_TRUE(game.waitUntil([&] {
+        const std::string bytes = game.since(mark);
+        const std::size_t back = bytes.find("\x1b[?7h\x1b[?25h");
+        return back != std::string::npos && bytes.find("\x1b[2J", back) != std::string::npos &&
+               game.screen().shows("to quit OR restart.");
+    }));
+    EXPECT_EQ(game.screen().text(), full);
+
+    // Stopped and continued from outside.
+    kill(game.pid(), SIGSTOP);
+    int status = 0;
+    ASSERT_EQ(waitpid(game.pid(), &status, WUNTRACED), game.pid());
+    ASSERT_TRUE(WIFSTOPPED(status));
+    mark = game.mark();
+    kill(game.pid(), SIGCONT);
+    testing::TerminalEmulator repainted(24, 80);
+    ASSERT_TRUE(game.waitUntil([&] {
+        repainted = testing::TerminalEmulator(24, 80);
+        repainted.feed(game.since(mark));
+        return repainted.shows("to quit OR restart.");
+    }));
+    EXPECT_EQ(repainted.text(), full);
+
+    game.send("5\r3\r");
+    EXPECT_EQ(game.waitForExit(), 0);
+    expectTerminalGivenBack(game);
+}
+
+TEST(GameOnTerminal, ClosingTheTerminalEndsTheGameLikeAHangUp) {
+    PtyGame game;
+    playToTheMenu(game);
+    game.closeSlave();
+    game.closeMaster();
+    EXPECT_EQ(game.waitForExit(), 129);
+}
+
+}  // namespace
+}  // namespace numenhold

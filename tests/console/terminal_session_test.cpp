@@ -1,0 +1,152 @@
+// The terminal session and its key source in this process, on a pseudo-terminal that is not the
+// controlling terminal: a hang-up shows only in the reads, and a crash can be watched from here.
+#include "console/terminal.hpp"
+
+#include <pty.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <string>
+
+#include "support/child_process.hpp"
+
+namespace numenhold {
+namespace {
+
+struct Pty {
+    Pty() {
+        winsize size{};
+        size.ws_row = 24;
+        size.ws_col = 80;
+        opened = openpty(&master, &slave, nullptr, nullptr, &size) == 0;
+        tcgetattr(slave, &before);
+    }
+    ~Pty() {
+        for (int fd : {master, slave}) {
+            if (fd >= 0) {
+                close(fd);
+            }
+        }
+    }
+    std::string output() const {
+        std::string bytes;
+        char buffer[4096];
+        pollfd entry{master, POLLIN, 0};
+        while (poll(&entry, 1, 0) > 0 && (entry.revents & POLLIN) != 0) {
+            const ssize_t got = read(master, buffer, sizeof buffer);
+            if (got <= 0) {
+                break;
+            }
+            bytes.append(buffer, static_cast<std::size_t>(got));
+        }
+        return bytes;
+    }
+
+    bool opened = false;
+    int master = -1;
+    int slave = -1;
+    termios before{};
+};
+
+TEST(TerminalSession, RawWhileHeldAndAReadAfterHangUpEndsLikeSIGHUP) {
+    Pty pty;
+    ASSERT_TRUE(pty.opened);
+    {
+        TerminalSession session(pty.slave, pty.slave);
+        termios raw{};
+        tcgetattr(pty.slave, &raw);
+        EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | IEXTEN), 0u);
+        EXPECT_EQ(raw.c_lflag & ISIG, pty.before.c_lflag & ISIG);
+        EXPECT_EQ(raw.c_iflag & (ICRNL | IXON), 0u);
+        EXPECT_EQ(raw.c_cc[VMIN], 1);
+        EXPECT_EQ(raw.c_cc[VTIME], 0);
+
+        TerminalRenderer renderer;
+        Screen screen(renderer);
+        TerminalKeys keys(session, renderer, screen);
+        // The Escape wait: a byte that is there is part of the sequence, none is the Escape key.
+        ASSERT_EQ(write(pty.master, "[", 1), 1);
+        EXPECT_EQ(keys.readFollowingByte(), std::uint8_t{'['});
+        EXPECT_EQ(keys.readFollowingByte(), std::nullopt);
+
+        close(pty.master);
+        pty.master = -1;
+        try {
+            keys.readByte();
+            ADD_FAILURE() << "read on a hung-up terminal returned";
+        } catch (const TerminalEnded& end) {
+            EXPECT_EQ(end.status, 129);
+        }
+    }
+}
+
+TEST(TerminalSession, GivesTheModesBackOnceAndKeepsTypedAhead) {
+    Pty pty;
+    ASSERT_TRUE(pty.opened);
+    {
+        TerminalSession session(pty.slave, pty.slave);
+        ASSERT_EQ(write(pty.master, "ls\r", 3), 3);  // typed while the game still runs
+        pollfd typed{pty.slave, POLLIN, 0};
+        ASSERT_EQ(poll(&typed, 1, testing::kPatienceMilliseconds), 1);
+        session.giveBack();
+    }
+    termios after{};
+    tcgetattr(pty.slave, &after);
+    EXPECT_TRUE(testing::sameModes(after, pty.before));
+    pollfd kept{pty.slave, POLLIN, 0};
+    ASSERT_EQ(poll(&kept, 1, testing::kPatienceMilliseconds), 1) << "type-ahead thrown away";
+    char typed[8] = {};
+    EXPECT_EQ(read(pty.slave, typed, sizeof typed), 3);
+    EXPECT_EQ(std::string(typed, 2), "ls");
+    // The give-back is written once, not again by the destructor.
+    const std::string bytes = pty.output();
+    EXPECT_EQ(bytes.find(TerminalRenderer::kGiveBack), bytes.rfind(TerminalRenderer::kGiveBack));
+    EXPECT_NE(bytes.find(TerminalRenderer::kGiveBack), std::string::npos);
+}
+
+// A crash gives the terminal back from its handler and then dies of its own signal.
+class CrashInTerminal : public ::testing::TestWithParam<int> {};
+
+TEST_P(CrashInTerminal, GivesTheTerminalBackThenDiesOfTheSignal) {
+    const int crash = GetParam();
+    Pty pty;
+    ASSERT_TRUE(pty.opened);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        TerminalSession session(pty.slave, pty.slave);
+        if (crash == SIGSEGV) {
+            void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            *static_cast<volatile int*>(page) = 1;
+        } else {
+            std::abort();
+        }
+        _exit(99);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's handler, next in line, ends the process in its own way.
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 99);
+#else
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), crash);
+#endif
+    termios after{};
+    tcgetattr(pty.slave, &after);
+    EXPECT_TRUE(testing::sameModes(after, pty.before));
+    EXPECT_NE(pty.output().find(TerminalRenderer::kGiveBack), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Crashes, CrashInTerminal, ::testing::Values(SIGSEGV, SIGABRT));
+
+}  // namespace
+}  // namespace numenhold
