@@ -43,7 +43,7 @@ int playOnStreams(Generator& generator) {
     DescriptorSink sink(STDOUT_FILENO);
     PlainStream stream(sink);
     Screen screen(stream);
-    StreamBytes bytes(STDIN_FILENO, sink);
+    StreamBytes bytes(STDIN_FILENO, sink, STDOUT_FILENO);
     KeyDecoder keys(bytes, KeyDecoder::LineFeed::kEnter);
     Console console(screen, keys);
     GameState state;

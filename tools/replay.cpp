@@ -1,5 +1,7 @@
 #include "replay.hpp"
 
+#include <utility>
+
 #include "console/console.hpp"
 #include "console/keys.hpp"
 #include "console/random.hpp"
@@ -78,7 +80,7 @@ class LimitedKeys : public KeySource {
 
 }  // namespace
 
-std::string replay(ReplaySeed seed, std::string_view keys, ReplayOptions options) {
+ReplayRun replayRun(ReplaySeed seed, std::string_view keys, ReplayOptions options) {
     Generator generator;
     if (seed.kind == ReplaySeed::Kind::kTicks) {
         FixedClock clock(seed.value);
@@ -97,7 +99,11 @@ std::string replay(ReplaySeed seed, std::string_view keys, ReplayOptions options
     GameState state;
     const RunEnd end = runProgram(state, console, generator);
     appendBlock(out, screen, end == RunEnd::kInputEnded ? "eof" : "end");
-    return out;
+    return {std::move(out), end};
+}
+
+std::string replay(ReplaySeed seed, std::string_view keys, ReplayOptions options) {
+    return replayRun(seed, keys, options).output;
 }
 
 }  // namespace numenhold

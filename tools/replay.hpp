@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/turn_cycle.hpp"
+
 namespace numenhold {
 
 struct ReplaySeed {
@@ -24,5 +26,12 @@ struct ReplayOptions {
 // Runs the program and returns its output: a block of a header and 25 screen rows at every
 // question, and one last block ("end" or "eof").
 std::string replay(ReplaySeed seed, std::string_view keys, ReplayOptions options = {});
+
+// The same run, also telling how it ended; an error report and a quit both show as "end".
+struct ReplayRun {
+    std::string output;
+    RunEnd end;
+};
+ReplayRun replayRun(ReplaySeed seed, std::string_view keys, ReplayOptions options = {});
 
 }  // namespace numenhold

@@ -51,6 +51,9 @@ std::optional<std::uint8_t> StreamBytes::readByte() {
     if (ended_) {
         return std::nullopt;
     }
+    if (!waitForInput(fd_, output_)) {
+        throw OutputClosed{};
+    }
     const ReadResult result = readOneByte(fd_);
     if (result.kind != ReadResult::Kind::kByte) {
         // A failing input ends like the end of input; the end is kept, so that a terminal's

@@ -58,10 +58,12 @@ class PlainStream : public Display {
 
 // Bytes from a file descriptor, one read each, so that nothing past the game's last key is
 // taken from the input. What was written so far is sent before each read, since a read may
-// wait for someone who wants to see it.
+// wait for someone who wants to see it. While it waits, the output descriptor is watched: when
+// its reader goes away (`numenhold | head -1` with keys from the terminal) the run ends with
+// OutputClosed instead of waiting for keys.
 class StreamBytes : public ByteSource {
   public:
-    StreamBytes(int fd, LineSink& sink) : fd_(fd), sink_(sink) {}
+    StreamBytes(int fd, LineSink& sink, int output) : fd_(fd), sink_(sink), output_(output) {}
     std::optional<std::uint8_t> readByte() override;
     // A stream has no typing speed: the bytes of a sequence are simply read on.
     std::optional<std::uint8_t> readFollowingByte() override { return readByte(); }
@@ -69,6 +71,7 @@ class StreamBytes : public ByteSource {
   private:
     int fd_;
     LineSink& sink_;
+    int output_;
     bool ended_ = false;
 };
 

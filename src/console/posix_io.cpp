@@ -59,4 +59,24 @@ ReadResult readOneByte(int fd) {
     }
 }
 
+bool waitForInput(int input, int output) {
+    constexpr short kGone = POLLERR | POLLHUP | POLLNVAL;
+    for (;;) {
+        // Asking for no event on the output still reports its errors and hang-up.
+        pollfd entries[2] = {{input, POLLIN, 0}, {output, 0, 0}};
+        if (poll(entries, 2, -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return true;  // the read will tell
+        }
+        if ((entries[1].revents & kGone) != 0) {
+            return false;
+        }
+        if (entries[0].revents != 0) {
+            return true;
+        }
+    }
+}
+
 }  // namespace numenhold

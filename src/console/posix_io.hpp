@@ -26,4 +26,10 @@ struct ReadResult {
 // Reads one byte, waiting as long as it takes; kEnd at the end of input.
 ReadResult readOneByte(int fd);
 
+// Waits until `input` has something to read (a byte, its end or an error) and returns true; or
+// returns false as soon as `output` shows that nothing written to it can arrive any more (a pipe
+// whose reader has gone, a terminal that hung up, a descriptor that is not open). Without this a
+// game whose output went away would sit waiting for keys nobody will type.
+bool waitForInput(int input, int output);
+
 }  // namespace numenhold

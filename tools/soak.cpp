@@ -1,0 +1,384 @@
+// numenhold-soak: plays the real game, from the title screen on, for a great many turns with
+// random answers: the dialogs, answers out of range, fractions, negative and enormous amounts,
+// edited and garbled lines, quitting and going back, restarts and whole new program runs. After
+// every question (so after every turn) every GameState field must be finite, a turn must come
+// back to the events screen, and no run may end in an error report. At the end it prints how
+// fast the turns went and the slowest one.
+//
+//     numenhold-soak [--turns N] [--seed S]
+//
+// N defaults to 1000000, S to 1. The same seed plays the same game. Exit status 0 when every
+// check held, 1 with a line on standard error when one failed, 2 for a bad command line.
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "console/console.hpp"
+#include "console/keys.hpp"
+#include "console/number_reader.hpp"
+#include "console/random.hpp"
+#include "console/screen.hpp"
+#include "game/game_state.hpp"
+#include "game/turn_cycle.hpp"
+
+namespace {
+
+using namespace numenhold;
+using SteadyClock = std::chrono::steady_clock;
+
+struct SoakFailure {
+    std::string what;
+};
+
+// The soak played as many turns as it was asked to.
+struct SoakDone {};
+
+// An answer: the keys typed, and the line they leave once edited.
+struct Answer {
+    Answer(const char* text) : keys(text), line(text) {}
+    Answer(std::string text) : keys(text), line(std::move(text)) {}
+    Answer(std::string typed, std::string edited)
+        : keys(std::move(typed)), line(std::move(edited)) {}
+    std::string keys;
+    std::string line;
+};
+
+// The questions the soak answers on purpose; every other one gets a random answer.
+enum class Question { kEvents, kMainMenu, kQuit, kGameOver, kTitle, kOther };
+
+Question classify(const Screen& screen) {
+    const int promptRow = screen.cursorRow();
+    const std::string above = promptRow > 1 ? screen.rowText(promptRow - 1) : std::string();
+    if (above == "to quit OR restart.") {
+        return Question::kMainMenu;
+    }
+    if (above == "Input 1 to go back, input 2 to restart, or input 3 to quit.") {
+        return Question::kQuit;
+    }
+    if (above == "Input 1 to restart, or input 2 to quit.") {
+        return Question::kGameOver;
+    }
+    if (screen.rowText(1) == "Numenhold") {
+        return Question::kTitle;
+    }
+    if (screen.rowText(1) == "Events:") {
+        return Question::kEvents;
+    }
+    return Question::kOther;
+}
+
+class Soak {
+  public:
+    Soak(std::uint64_t turns, std::uint64_t seed) : target_(turns), random_(seed) {}
+
+    // The keys of the answer being typed.
+    std::optional<std::uint8_t> nextByte() {
+        if (keys_.empty()) {
+            return std::nullopt;
+        }
+        const std::uint8_t byte = keys_.front();
+        keys_.pop_front();
+        return byte;
+    }
+
+    void questionAsked(const Screen& screen) {
+        ++questions_;
+        checkFields();
+        const Question question = classify(screen);
+        if (turnPending_) {
+            finishTurn(screen);
+        }
+        if (turns_ >= target_) {
+            throw SoakDone{};
+        }
+        type(answerFor(question));
+        if (turnPending_) {
+            answeredAt_ = SteadyClock::now();
+        }
+    }
+
+    GameState& state() { return state_; }
+
+    void report(double seconds) const {
+        std::printf("turns            %llu\n", static_cast<unsigned long long>(turns_));
+        std::printf("games            %llu\n", static_cast<unsigned long long>(games_));
+        std::printf("program runs     %llu\n", static_cast<unsigned long long>(programRuns_));
+        std::printf("questions        %llu\n", static_cast<unsigned long long>(questions_));
+        std::printf("seconds          %.2f\n", seconds);
+        std::printf("turns per second %.0f\n", static_cast<double>(turns_) / seconds);
+        std::printf("slowest turn     %.3f ms (turn %llu, %.6g followers before it)\n",
+                    slowest_.count() * 1000.0, static_cast<unsigned long long>(slowestTurn_),
+                    slowestFollowers_);
+    }
+
+    void programRunStarted() { ++programRuns_; }
+
+  private:
+    void checkFields() {
+        int index = 0;
+        forEachField(state_, [&](float& field) {
+            if (!std::isfinite(field)) {
+                throw SoakFailure{"field " + std::to_string(index) + " is " +
+                                  std::to_string(field) + " after turn " + std::to_string(turns_)};
+            }
+            ++index;
+        });
+    }
+
+    void finishTurn(const Screen& screen) {
+        turnPending_ = false;
+        if (screen.rowText(1) != "Events:") {
+            throw SoakFailure{"turn " + std::to_string(turns_ + 1) +
+                              " did not come back to the events screen"};
+        }
+        ++turns_;
+        ++gameTurns_;
+        const std::chrono::duration<double> took = SteadyClock::now() - answeredAt_;
+        if (took > slowest_) {
+            slowest_ = took;
+            slowestTurn_ = turns_;
+            slowestFollowers_ = followersBefore_;
+        }
+    }
+
+    Answer answerFor(Question question) {
+        switch (question) {
+            case Question::kTitle:
+                ++games_;
+                gameTurns_ = 0;
+                // Some games are restarted on purpose, so that no single game lasts forever.
+                gameLength_ = std::uniform_int_distribution<std::uint64_t>(1, 3000)(random_);
+                restartWanted_ = false;
+                return chance(0.9) ? "" : oddAnswer();
+            case Question::kEvents:
+                return chance(0.95) ? "" : oddAnswer();
+            case Question::kMainMenu:
+                return mainMenuAnswer();
+            case Question::kQuit:
+                if (restartWanted_) {
+                    return "2";
+                }
+                if (chance(0.7)) {
+                    return "1";  // and back to the game
+                }
+                if (chance(0.3)) {
+                    return chance(0.5) ? "2" : "3";
+                }
+                return oddAnswer();
+            case Question::kGameOver:
+                if (chance(0.85)) {
+                    return "1";
+                }
+                return chance(0.3) ? "2" : oddAnswer();
+            case Question::kOther:
+                return oddAnswer();
+        }
+        return "";
+    }
+
+    Answer mainMenuAnswer() {
+        if (gameTurns_ >= gameLength_) {
+            restartWanted_ = true;
+            return "5";
+        }
+        const Answer answer = chance(0.6) ? Answer("1") : oddAnswer();
+        // The dispatch of the turn cycle: with followers left, every answer but 2 to 6 is a turn.
+        const float choice = store(readNumber(answer.line));
+        if (state_.followers > 0 && choice != 2 && choice != 3 && choice != 4 && choice != 5 &&
+            choice != 6) {
+            turnPending_ = true;
+            followersBefore_ = state_.followers;
+        }
+        return answer;
+    }
+
+    // Anything a player could type: small whole numbers above all, since they choose the
+    // dialogs' branches, but also what no dialog expects.
+    Answer oddAnswer() {
+        const int kind = std::uniform_int_distribution<int>(0, 99)(random_);
+        if (kind < 35) {
+            return std::to_string(upTo(7));
+        }
+        if (kind < 45) {
+            return std::to_string(upTo(7)) + (chance(0.5) ? ".5" : ".25");
+        }
+        if (kind < 53) {
+            return "-" + std::to_string(upTo(1000)) + (chance(0.3) ? ".5" : "");
+        }
+        if (kind < 65) {
+            // A share of what there is, so that moves and builds often go through.
+            const float of = chance(0.5) ? state_.followers : state_.wood;
+            const double share = std::uniform_real_distribution<double>(0, 1)(random_);
+            return wholeText(std::floor(static_cast<double>(of) * share / (chance(0.5) ? 1 : 25)));
+        }
+        if (kind < 72) {
+            return wholeText(std::floor(std::pow(10.0, 3 + 9 * unit())));
+        }
+        if (kind < 80) {
+            static constexpr const char* kExtremes[] = {
+                "1E40", "-1E40",        "1E99",     "-1E99", "1E4933", "-1E4933",  "1E-50",
+                "-0",   "3.4028236E38", "16777217", "1E30",  "-1E30",  "0.000001", "9D9"};
+            return kExtremes[upTo(std::size(kExtremes) - 1)];
+        }
+        if (kind < 88) {
+            static constexpr const char* kGarbled[] = {
+                "",  "abc", "&HFFFF", "&O777", "1,5", "2d3", "  4",    "+6", ".",
+                "-", "1e",  "\x01",   "\t2",   "4x",  "&B",  "&H8000", "E5", "6 6"};
+            return kGarbled[upTo(std::size(kGarbled) - 1)];
+        }
+        if (kind < 96) {
+            return editedAnswer();
+        }
+        return std::to_string(std::uniform_real_distribution<double>(-1e6, 1e6)(random_));
+    }
+
+    // A line typed with corrections: Backspace, Left arrow, Escape and keys with no character.
+    Answer editedAnswer() {
+        struct Edit {
+            const char* keys;
+            std::string_view line;  // what is left of them
+        };
+        static constexpr Edit kEdits[] = {
+            {"99\x7f\x7f", ""},
+            {"12\b", "1"},
+            {"777\x1b", ""},
+            {"5\x1b[D", ""},
+            {"3\x1bOD", ""},
+            {"\x1b[A", std::string_view("\0", 1)},
+            {"\x1b[15~", std::string_view("\0", 1)},
+            {"8\x1b[1D", std::string_view("8\0", 2)},
+        };
+        const Edit& edit = kEdits[upTo(std::size(kEdits) - 1)];
+        const std::string digit = std::to_string(upTo(7));
+        return Answer(edit.keys + digit, std::string(edit.line) + digit);
+    }
+
+    void type(const Answer& typed) {
+        const std::string& answer = typed.keys;
+        // Appended: the LF of a CR LF Enter may still wait, and belongs to the answer before.
+        keys_.insert(keys_.end(), answer.begin(), answer.end());
+        // Enter as LF, CR or CR LF; but a lone LF straight after a CR would make a CR LF pair
+        // with it, one Enter for two answers.
+        static constexpr const char* kEnters[] = {"\r", "\r\n", "\n"};
+        const bool pairsUp = answer.empty() && lastEnter_ == kEnters[0];
+        lastEnter_ = kEnters[upTo(pairsUp ? 1 : 2)];
+        for (const char* enter = lastEnter_; *enter != '\0'; ++enter) {
+            keys_.push_back(static_cast<std::uint8_t>(*enter));
+        }
+    }
+
+    static std::string wholeText(double value) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.0f", value);
+        return text;
+    }
+
+    bool chance(double p) { return unit() < p; }
+    double unit() { return std::uniform_real_distribution<double>(0, 1)(random_); }
+    std::size_t upTo(std::size_t most) {
+        return std::uniform_int_distribution<std::size_t>(0, most)(random_);
+    }
+
+    std::uint64_t target_;
+    std::mt19937_64 random_;
+    GameState state_;
+    std::deque<std::uint8_t> keys_;
+    const char* lastEnter_ = nullptr;
+
+    std::uint64_t turns_ = 0;
+    std::uint64_t games_ = 0;
+    std::uint64_t programRuns_ = 0;
+    std::uint64_t questions_ = 0;
+    std::uint64_t gameTurns_ = 0;
+    std::uint64_t gameLength_ = 0;
+    bool restartWanted_ = false;
+
+    bool turnPending_ = false;
+    float followersBefore_ = 0;
+    SteadyClock::time_point answeredAt_;
+    std::chrono::duration<double> slowest_{0};
+    std::uint64_t slowestTurn_ = 0;
+    double slowestFollowers_ = 0;
+};
+
+class SoakDisplay : public NullDisplay {
+  public:
+    explicit SoakDisplay(Soak& soak) : soak_(soak) {}
+    void questionAsked(const Screen& screen) override { soak_.questionAsked(screen); }
+
+  private:
+    Soak& soak_;
+};
+
+class SoakBytes : public ByteSource {
+  public:
+    explicit SoakBytes(Soak& soak) : soak_(soak) {}
+    std::optional<std::uint8_t> readByte() override { return soak_.nextByte(); }
+    std::optional<std::uint8_t> readFollowingByte() override { return soak_.nextByte(); }
+
+  private:
+    Soak& soak_;
+};
+
+bool parseCount(const char* text, std::uint64_t& value) {
+    char* end = nullptr;
+    const unsigned long long parsed = std::strtoull(text, &end, 10);
+    if (end == text || *end != '\0' || text[0] == '-') {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::uint64_t turns = 1'000'000;
+    std::uint64_t seed = 1;
+    for (int i = 1; i < argc; i += 2) {
+        const std::string_view option = argv[i];
+        const bool known = option == "--turns" || option == "--seed";
+        if (!known || i + 1 >= argc ||
+            !parseCount(argv[i + 1], option == "--turns" ? turns : seed)) {
+            std::fputs("usage: numenhold-soak [--turns N] [--seed S]\n", stderr);
+            return 2;
+        }
+    }
+
+    Soak soak(turns, seed);
+    SoakDisplay display(soak);
+    Screen screen(display);
+    SoakBytes bytes(soak);
+    KeyDecoder decoder(bytes, KeyDecoder::LineFeed::kEnter);
+    Console console(screen, decoder);
+    Generator generator(static_cast<std::uint32_t>(seed * 2654435761u));
+
+    const SteadyClock::time_point start = SteadyClock::now();
+    try {
+        for (;;) {
+            soak.programRunStarted();
+            switch (runProgram(soak.state(), console, generator)) {
+                case RunEnd::kQuit:
+                    continue;  // a new program run, the generator going on
+                case RunEnd::kErrorReport:
+                    throw SoakFailure{"the run ended in an error report: " +
+                                      screen.rowText(screen.cursorRow())};
+                case RunEnd::kInputEnded:
+                    throw SoakFailure{"the game read past the end of an answer"};
+            }
+        }
+    } catch (const SoakDone&) {
+    } catch (const SoakFailure& failure) {
+        std::fprintf(stderr, "numenhold-soak: %s\n", failure.what.c_str());
+        return 1;
+    }
+    const std::chrono::duration<double> took = SteadyClock::now() - start;
+    soak.report(took.count());
+    return 0;
+}
