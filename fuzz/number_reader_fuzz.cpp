@@ -1,0 +1,40 @@
+// The number reader on arbitrary bytes: it never fails, never gives anything but a number, and
+// whatever it gives is finite once stored. A leading "-" before a number only flips its sign.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "console/number_reader.hpp"
+#include "console/numbers.hpp"
+
+namespace {
+
+using numenhold::Extended;
+
+void require(bool holds) {
+    if (!holds) {
+        std::abort();
+    }
+}
+
+bool startsANumber(std::string_view text) {
+    return !text.empty() && ((text[0] >= '0' && text[0] <= '9') || text[0] == '.');
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view line(reinterpret_cast<const char*>(data), size);
+    const Extended value = numenhold::readNumber(line);
+    require(!std::isnan(value));
+    require(std::isfinite(numenhold::store(value)));
+
+    if (startsANumber(line)) {
+        const Extended negated = numenhold::readNumber("-" + std::string(line));
+        require(negated == -value && std::signbit(negated) != std::signbit(value));
+    }
+    return 0;
+}
