@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/new_game.hpp"
 #include "game/phases.hpp"
 #include "support/scripted_random.hpp"
 #include "support/whole_counts.hpp"
@@ -17,16 +18,6 @@ constexpr float kTwoTo24 = 16777216.0f;
 // h = floorOf(20 * value) in the firefighters' draw.
 Extended recruitDraw(int h) {
     return (h + 0.5L) / 20;
-}
-
-GameState newGameStocks() {
-    GameState g;
-    g.food = 1400;
-    g.civilians = 350;
-    g.trees = 1000;
-    g.houses = 375;
-    g.fields = 375;
-    return g;
 }
 
 struct Stocks {
@@ -62,16 +53,16 @@ TEST(FirePhase, ANewFireIsSizedByWhatThereIsToBurn) {
     other.fields = 300;
     other.wood = 5000;
     other.food = 70000;
-    GameState hugeForest = newGameStocks();
+    GameState hugeForest = initialState();
     hugeForest.houses = 1e30f;
     hugeForest.fields = 1e30f;
-    GameState longPlague = newGameStocks();
+    GameState longPlague = initialState();
     longPlague.forestChange = -1e38f;
     const OutbreakCase cases[] = {
         // a = 9375, b = 12650, x = 23,728,125.
-        {newGameStocks(), 0, 0},
-        {newGameStocks(), 0.5L, 118640},
-        {newGameStocks(), kLargestDraw, 237281},
+        {initialState(), 0, 0},
+        {initialState(), 0.5L, 118640},
+        {initialState(), kLargestDraw, 237281},
         // a = 14957, b = 86457, x = 129,700,457.
         {other, kLargestDraw, 1297004},
         {other, 0.25L, 324251},
@@ -92,7 +83,7 @@ TEST(FirePhase, ANewFireIsSizedByWhatThereIsToBurn) {
 }
 
 TEST(FirePhase, NoOutbreakWithoutTheRightDrawOrWhileAFireIsBelowZero) {
-    GameState g = newGameStocks();
+    GameState g = initialState();
     ScriptedRandom quiet{0.7L, ScriptedRandom::face(2, 20)};
     runFirePhase(g, quiet);
     EXPECT_TRUE(quiet.usedExactly());

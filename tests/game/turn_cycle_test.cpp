@@ -92,6 +92,7 @@ TEST(NewGame, ResetsEveryFieldBeforeTheInitialStocks) {
     expected.houses = 375;
     expected.fields = 375;
     EXPECT_EQ(fieldValues(g), fieldValues(expected));
+    EXPECT_EQ(fieldValues(initialState()), fieldValues(expected));
 }
 
 TEST(StartTurn, ClampsTheTenFieldsOnlyAndCountsFollowers) {
