@@ -1,14 +1,12 @@
-// Random whole-number counts for comparing a counting loop's closed form with its steps, and a
-// bit-for-bit view of a whole GameState to compare the two results by.
+// Random whole-number counts for comparing a counting loop's closed form with its steps.
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <random>
-#include <vector>
 
 #include "game/game_state.hpp"
+#include "support/state_bits.hpp"
 
 namespace numenhold::testing {
 
@@ -35,11 +33,5 @@ class WholeCounts {
   private:
     std::mt19937_64 engine_;
 };
-
-inline std::vector<std::uint32_t> fieldBits(GameState g) {
-    std::vector<std::uint32_t> bits;
-    forEachField(g, [&](float& field) { bits.push_back(std::bit_cast<std::uint32_t>(field)); });
-    return bits;
-}
 
 }  // namespace numenhold::testing
