@@ -1,0 +1,62 @@
+#include "console/posix_io.hpp"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace numenhold {
+namespace {
+
+void waitFor(int fd, short events) {
+    pollfd entry{fd, events, 0};
+    // Interrupted or not, the caller tries its read or write again.
+    poll(&entry, 1, -1);
+}
+
+}  // namespace
+
+WriteResult writeAll(int fd, std::string_view bytes, const std::function<bool()>& abandon) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+            continue;
+        }
+        if (written < 0 && errno == EINTR) {
+            if (abandon && abandon()) {
+                return WriteResult::kAbandoned;
+            }
+            continue;
+        }
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            waitFor(fd, POLLOUT);
+            continue;
+        }
+        return WriteResult::kFailed;
+    }
+    return WriteResult::kWritten;
+}
+
+ReadResult readOneByte(int fd) {
+    for (;;) {
+        std::uint8_t byte = 0;
+        const ssize_t got = read(fd, &byte, 1);
+        if (got == 1) {
+            return {ReadResult::Kind::kByte, byte};
+        }
+        if (got == 0) {
+            return {ReadResult::Kind::kEnd};
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            waitFor(fd, POLLIN);
+            continue;
+        }
+        return {ReadResult::Kind::kFailed};
+    }
+}
+
+}  // namespace numenhold

@@ -1,0 +1,29 @@
+// Whole writes and single-byte reads on file descriptors, for the terminal and the plain stream.
+// Every call is retried when a signal interrupts it, and a descriptor that someone else left
+// non-blocking is waited on with poll instead of being spun on.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+namespace numenhold {
+
+enum class WriteResult { kWritten, kAbandoned, kFailed };
+
+// Writes all the bytes. When a signal interrupts the write, `abandon` is asked whether to give
+// up (kAbandoned) instead of retrying. kFailed: the descriptor cannot take them (a closed pipe
+// or stream, a terminal that is gone).
+WriteResult writeAll(int fd, std::string_view bytes, const std::function<bool()>& abandon);
+
+struct ReadResult {
+    enum class Kind { kByte, kEnd, kFailed };
+    Kind kind;
+    std::uint8_t byte = 0;
+};
+
+// Reads one byte, waiting as long as it takes; kEnd at the end of input.
+ReadResult readOneByte(int fd);
+
+}  // namespace numenhold

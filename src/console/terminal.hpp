@@ -1,0 +1,110 @@
+// The game on a real terminal: raw key reading, the screen drawn with cursor addressing, and the
+// terminal given back exactly as it was found on every way out.
+//
+// Every sequence the game writes (CSI is ESC [):
+//   CSI ? 7 l        autowrap off, on taking the terminal and at every full repaint
+//   CSI ? 7 h        autowrap on again, when the terminal is given back
+//   CSI ? 25 l       cursor hidden while a frame longer than a short echo is drawn
+//   CSI ? 25 h       cursor shown after such a frame, and when the terminal is given back
+//   CSI 2 J          erase the whole terminal (full repaint, or a clear screen when cheaper)
+//   CSI K            erase to the end of the line
+//   CSI r ; c H      cursor to row r, column c (CSI r H for column 1, CSI H for the corner)
+//   CSI n A, B, C, D cursor up, down, right, left by n (the count left out when it is 1)
+//   CSI c G          cursor to column c of its row
+//   ESC D            index: at the bottom row it scrolls the whole terminal up by one line
+// Besides those only printable ASCII (32 to 126) is written: no control characters, so output
+// processing and the terminal's own wrapping and scrolling are never relied on.
+//
+// Every input sequence the game decodes (the key decoder, the same for streams):
+//   13 (CR)                   Enter
+//   10 (LF)                   the character 10 (in a terminal Enter sends CR)
+//   8 (BS), 127 (DEL)         Backspace
+//   ESC [ D, ESC O D          Left arrow
+//   ESC [ or ESC O, then bytes 0x20-0x3F, then a final byte 0x40-0x7E
+//                             any other cursor or function key: a key with no character
+//   ESC with no [ or O within 50 ms
+//                             Escape
+//   anything else             that character, control characters included (Ctrl+C, Ctrl+\ and
+//                             Ctrl+Z are signals, not keys: the terminal keeps generating them)
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "console/keys.hpp"
+#include "console/posix_io.hpp"
+#include "console/screen.hpp"
+#include "console/terminal_renderer.hpp"
+
+namespace numenhold {
+
+// The run ends because of a signal (SIGINT 130, SIGTERM 143, SIGHUP 129, SIGQUIT 131) or
+// because the terminal is gone (like SIGHUP). It unwinds to the program entry, which gives the
+// terminal back and exits with the status.
+struct TerminalEnded {
+    int status;
+};
+
+inline constexpr int kHangUpStatus = 128 + 1;
+
+// The guard that holds the terminal: it saves the modes, installs the signal handlers and turns
+// on raw mode; destroying it gives everything back. One at a time, since the signal handlers
+// have only static state to reach it by.
+class TerminalSession {
+  public:
+    // Standard input and standard output are both terminals.
+    static bool standardStreamsAreTerminals();
+
+    TerminalSession(int input, int output);
+    ~TerminalSession();
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    int input() const { return input_; }
+    // The terminal's size as it reports it (0 where it does not know).
+    TerminalRenderer::Size size() const;
+
+    // Writes the bytes whole; gives up when a further ending signal interrupts the write.
+    WriteResult write(std::string_view bytes) const;
+
+    // Raw mode (again, after the game was continued).
+    void take();
+    // Autowrap and the cursor back, the modes as found. Only the first call after a take does
+    // anything.
+    void giveBack();
+    // Ctrl+Z: gives the terminal back and stops; returns when the game is continued, with the
+    // terminal taken again.
+    void suspend();
+
+  private:
+    int input_;
+    int output_;
+};
+
+// The game's keys from the terminal. Before every wait for input the screen is brought up to
+// date, and signals are acted on: an ending signal throws TerminalEnded, Ctrl+Z suspends, and a
+// resize or a continue after a stop repaints the whole screen.
+class TerminalKeys : public ByteSource {
+  public:
+    TerminalKeys(TerminalSession& terminal, TerminalRenderer& renderer, const Screen& screen);
+
+    std::optional<std::uint8_t> readByte() override;
+    // Waits 50 ms: bytes of a sequence arrive together, a lone Escape key does not have more.
+    std::optional<std::uint8_t> readFollowingByte() override;
+
+    // The last frame, at the end of the run: the screen stays and the cursor stands at the
+    // console's cursor. A terminal that is gone is not an error here.
+    void presentLast();
+
+  private:
+    std::optional<std::uint8_t> waitForByte(int timeoutMilliseconds);
+    void actOnSignals();
+    void present();
+
+    TerminalSession& terminal_;
+    TerminalRenderer& renderer_;
+    const Screen& screen_;
+};
+
+}  // namespace numenhold

@@ -1,0 +1,78 @@
+// Draws the console model on a real terminal at its top-left corner. The renderer remembers
+// what the terminal shows and turns each change of the model into the shortest run of bytes it
+// can find: an echoed key is that one character, a scroll or a clear reuses the terminal's own
+// scroll and erase. It only builds bytes; the terminal module writes them.
+//
+// It relies on nothing the terminal would do by itself: autowrap is off while it draws, it writes
+// no control characters (only printable ASCII and escape sequences), it never writes past the
+// terminal's last row or column, and row 25 of the console is never drawn (it only ever holds
+// blanks), so a terminal of 80 x 24 shows the whole game.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/screen.hpp"
+
+namespace numenhold {
+
+class TerminalRenderer : public Display {
+  public:
+    struct Size {
+        int rows;
+        int columns;
+    };
+
+    // Autowrap back on and the cursor visible: what the game turns off while it draws.
+    static constexpr std::string_view kGiveBack = "\x1b[?7h\x1b[?25h";
+
+    // The terminal's size; a dimension of 0 (a terminal that does not know) counts as 80 x 25.
+    void setSize(Size size);
+    Size size() const { return size_; }
+
+    // The next frame starts from an erased terminal and draws everything: on taking the terminal,
+    // after a resize and after the game was suspended.
+    void repaintAll() { repaint_ = true; }
+
+    // The bytes that bring the terminal from what it shows to the screen model, ending with the
+    // cursor at the console's cursor; empty when nothing changed. The renderer takes the bytes
+    // as written.
+    std::string frame(const Screen& screen);
+
+    void cellChanged(const Screen&, int, int) override {}
+    void windowScrolled(const Screen&) override { ++pendingScrolls_; }
+    void screenCleared(const Screen&) override {
+        cleared_ = true;
+        pendingScrolls_ = 0;
+    }
+    void lineFinished(const Screen&, int) override {}
+    void questionAsked(const Screen&) override {}
+
+  private:
+    using Rows = std::array<std::array<char, kColumns>, kWindowRows>;
+    struct Position {
+        int row;
+        int column;
+        friend bool operator==(const Position&, const Position&) = default;
+    };
+
+    int shownRows() const;
+    int shownColumns() const;
+    std::string moveCursor(std::optional<Position>& cursor, Position to) const;
+    std::string drawDifferences(const Rows& from, const Rows& to,
+                                std::optional<Position>& cursor) const;
+    std::string scrollTerminal(int lines, std::optional<Position>& cursor) const;
+
+    Size size_{kRows, kColumns};
+    Rows shown_{};
+    // Where the terminal's cursor is; nothing when it cannot be known (before the first frame,
+    // and after a character was written into the terminal's last column).
+    std::optional<Position> cursor_;
+    bool repaint_ = true;
+    bool cleared_ = false;
+    int pendingScrolls_ = 0;
+};
+
+}  // namespace numenhold
