@@ -1,5 +1,8 @@
+# shellcheck shell=bash
 # Shared by the packaging tests: reporting, and a short game played by an installed binary.
 
+# Read by the scripts that source this file.
+# shellcheck disable=SC2034
 failed=0
 fail() {
   echo "FAIL: $*"

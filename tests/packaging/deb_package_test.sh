@@ -3,6 +3,7 @@
 # and whose compressed manual page is the one in the source tree, and nothing else.
 # Arguments: cpack, the build tree, the source tree, the project version.
 set -u
+# shellcheck source=tests/packaging/common.sh
 . "$(dirname "$0")/common.sh"
 cpack=$1 build=$2 source=$3 version=$4
 
@@ -22,7 +23,7 @@ if ! "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/out" >"$tmp/lo
 fi
 if [ ! -f "$deb" ]; then
   fail "no package $(basename "$deb"); cpack made: $(cd "$tmp/out" && ls)"
-  exit $failed
+  exit "$failed"
 fi
 
 field() { dpkg-deb -f "$deb" "$1"; }
@@ -48,4 +49,4 @@ expect_game_plays "$tmp/root/usr/games/numenhold"
 gzip -dc "$tmp/root/usr/share/man/man6/numenhold.6.gz" 2>/dev/null | cmp -s - "$source/doc/numenhold.6" ||
   fail "the packaged manual page is not the source's, compressed"
 
-exit $failed
+exit "$failed"

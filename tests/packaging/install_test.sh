@@ -3,6 +3,7 @@
 # replay tool is installed only when its own component is asked for.
 # Arguments: cmake, the build tree, the source tree, the bin and man directories below the prefix.
 set -u
+# shellcheck source=tests/packaging/common.sh
 . "$(dirname "$0")/common.sh"
 cmake=$1 build=$2 source=$3 bindir=$4 mandir=$5
 
@@ -27,4 +28,4 @@ installed=$(cd "$tmp/replay" && find . -type f)
 [ "$installed" = "./$bindir/numenhold-replay" ] ||
   fail "the replay component installed [$installed]"
 
-exit $failed
+exit "$failed"

@@ -3,6 +3,7 @@
 # narrow one, names the project's version, and gives whatis/apropos a NAME line to index.
 # Arguments: the manual page, the project version.
 set -u
+# shellcheck source=tests/packaging/common.sh
 . "$(dirname "$0")/common.sh"
 page=$1 version=$2
 
@@ -31,4 +32,4 @@ fi
 grep -q "^\.TH NUMENHOLD 6 [0-9-]* \"Numenhold $version\" \"Games Manual\"$" "$page" ||
   fail "the .TH line does not name version $version: $(grep '^\.TH' "$page")"
 
-exit $failed
+exit "$failed"
