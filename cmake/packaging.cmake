@@ -3,7 +3,7 @@
 # Install components:
 #   game    (the default) the game in the binary directory and its manual page in section 6.
 #   debian  the game as Debian lays out games: the program in games/ beside bin/ (/usr/games in
-#           the package) and the manual page compressed. Only the package uses it.
+#           the package) and the manual page compressed. The package is made of it.
 #   replay  numenhold-replay, a tool for developers; never installed unless asked for with
 #           `cmake --install build --component replay`.
 #
@@ -20,20 +20,20 @@ install(TARGETS numenhold-replay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
         COMPONENT replay EXCLUDE_FROM_ALL)
 
 # Debian policy: games go to /usr/games, and manual pages are compressed with gzip -9n (-n
-# leaves out the name and time stamp, so the package comes out the same on every build).
+# leaves the name and time stamp out, so the compressed page does not change between builds).
 install(TARGETS numenhold RUNTIME DESTINATION games COMPONENT debian EXCLUDE_FROM_ALL)
 find_program(NUMENHOLD_GZIP gzip)
 if(NUMENHOLD_GZIP)
-  set(compressed ${PROJECT_BINARY_DIR}/doc/numenhold.6.gz)
+  set(NUMENHOLD_MAN_PAGE_GZ ${PROJECT_BINARY_DIR}/doc/numenhold.6.gz)
   add_custom_command(
-    OUTPUT ${compressed}
+    OUTPUT ${NUMENHOLD_MAN_PAGE_GZ}
     COMMAND ${CMAKE_COMMAND} -E copy ${NUMENHOLD_MAN_PAGE} ${PROJECT_BINARY_DIR}/doc/numenhold.6
     COMMAND ${NUMENHOLD_GZIP} -9nf ${PROJECT_BINARY_DIR}/doc/numenhold.6
     DEPENDS ${NUMENHOLD_MAN_PAGE}
     COMMENT "Compressing the manual page"
     VERBATIM)
-  add_custom_target(numenhold_man_page ALL DEPENDS ${compressed})
-  install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6
+  add_custom_target(numenhold_man_page ALL DEPENDS ${NUMENHOLD_MAN_PAGE_GZ})
+  install(FILES ${NUMENHOLD_MAN_PAGE_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6
           COMPONENT debian EXCLUDE_FROM_ALL)
 else()
   install(FILES ${NUMENHOLD_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6
@@ -45,7 +45,6 @@ set(NUMENHOLD_PACKAGE_MAINTAINER "Numenhold maintainers <maintainers@numenhold.i
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME numenhold)
-set(CPACK_PACKAGE_VENDOR "Numenhold")
 set(CPACK_PACKAGE_CONTACT ${NUMENHOLD_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn-based strategy game: rule a small people as their god")
 set(CPACK_PACKAGE_DESCRIPTION
@@ -76,20 +75,20 @@ else()
 endif()
 
 set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build/" "/build-[^/]*/" "/out/")
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/\\\\.git$" "/build/" "/build-[^/]*/" "/out/")
 
 include(CPack)
 
 if(NUMENHOLD_TESTS)
-  set(tests ${PROJECT_SOURCE_DIR}/tests/packaging)
+  set(packaging_tests ${PROJECT_SOURCE_DIR}/tests/packaging)
   add_test(NAME install_prefix
-    COMMAND ${tests}/install_test.sh ${CMAKE_COMMAND} ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR}
+    COMMAND ${packaging_tests}/install_test.sh ${CMAKE_COMMAND} ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR}
             ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR})
   add_test(NAME deb_package
-    COMMAND ${tests}/deb_package_test.sh ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}
+    COMMAND ${packaging_tests}/deb_package_test.sh ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}
             ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION})
   add_test(NAME man_page
-    COMMAND ${tests}/man_page_test.sh ${NUMENHOLD_MAN_PAGE} ${PROJECT_VERSION})
+    COMMAND ${packaging_tests}/man_page_test.sh ${NUMENHOLD_MAN_PAGE} ${PROJECT_VERSION})
   set_tests_properties(install_prefix deb_package man_page PROPERTIES
     LABELS packaging SKIP_RETURN_CODE 77)
 endif()
