@@ -82,8 +82,8 @@ include(CPack)
 if(NUMENHOLD_TESTS)
   set(packaging_tests ${PROJECT_SOURCE_DIR}/tests/packaging)
   add_test(NAME install_prefix
-    COMMAND ${packaging_tests}/install_test.sh ${CMAKE_COMMAND} ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR}
-            ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR})
+    COMMAND ${packaging_tests}/install_test.sh ${CMAKE_COMMAND} ${PROJECT_BINARY_DIR}
+            ${PROJECT_SOURCE_DIR} ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR})
   add_test(NAME deb_package
     COMMAND ${packaging_tests}/deb_package_test.sh ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}
             ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION})
