@@ -45,8 +45,10 @@ files=$(cd "$tmp/root" && find . -type f | sort)
 expected=$(printf '%s\n' ./usr/games/numenhold ./usr/share/man/man6/numenhold.6.gz)
 [ "$files" = "$expected" ] || fail "the package holds [$files]"
 expect_game_plays "$tmp/root/usr/games/numenhold"
-[ "$(stat -c %a "$tmp/root/usr/games/numenhold" 2>/dev/null)" = 755 ] || fail "the game is not mode 755"
-gzip -dc "$tmp/root/usr/share/man/man6/numenhold.6.gz" 2>/dev/null | cmp -s - "$source/doc/numenhold.6" ||
+mode=$(stat -c %a "$tmp/root/usr/games/numenhold" 2>/dev/null)
+[ "$mode" = 755 ] || fail "the game has mode $mode, not 755"
+page=$tmp/root/usr/share/man/man6/numenhold.6.gz
+gzip -dc "$page" 2>/dev/null | cmp -s - "$source/doc/numenhold.6" ||
   fail "the packaged manual page is not the source's, compressed"
 
 exit "$failed"
