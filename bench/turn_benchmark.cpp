@@ -94,7 +94,20 @@ void BM_BareDraws(benchmark::State& state) {
 BENCHMARK(BM_TurnFromNewGame);
 BENCHMARK(BM_TurnWithMillions);
 BENCHMARK(BM_TurnWith1E30);
+// The same draws through the interface the phases draw from.
+void BM_BareDrawsThroughTheInterface(benchmark::State& state) {
+    CountingRandom counting(12345);
+    RandomSource& random = counting;
+    const std::int64_t draws = state.range(0);
+    for (auto _ : state) {
+        for (std::int64_t i = 0; i < draws; ++i) {
+            benchmark::DoNotOptimize(random.nextRandom());
+        }
+    }
+}
+
 BENCHMARK(BM_BareDraws)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(BM_BareDrawsThroughTheInterface)->Arg(1000);
 
 }  // namespace
 }  // namespace numenhold
