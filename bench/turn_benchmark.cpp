@@ -8,6 +8,7 @@
 
 #include "console/random.hpp"
 #include "game/game_state.hpp"
+#include "game/new_game.hpp"
 #include "game/turn_cycle.hpp"
 
 namespace numenhold {
@@ -26,16 +27,6 @@ class CountingRandom : public RandomSource {
     Generator generator_;
     std::uint64_t draws_ = 0;
 };
-
-GameState newGameState() {
-    GameState g;
-    g.food = 1400;
-    g.civilians = 350;
-    g.trees = 1000;
-    g.houses = 375;
-    g.fields = 375;
-    return g;
-}
 
 // Ten million followers; food five million short, so five million starve; houses for about five
 // million fewer than are left after the births; and a burning fire of about ten million (it grows
@@ -81,7 +72,7 @@ void runTurns(benchmark::State& state, const GameState& start) {
 }
 
 void BM_TurnFromNewGame(benchmark::State& state) {
-    runTurns(state, newGameState());
+    runTurns(state, initialState());
 }
 void BM_TurnWithMillions(benchmark::State& state) {
     runTurns(state, largeCountState());
@@ -103,7 +94,20 @@ void BM_BareDraws(benchmark::State& state) {
 BENCHMARK(BM_TurnFromNewGame);
 BENCHMARK(BM_TurnWithMillions);
 BENCHMARK(BM_TurnWith1E30);
+// The same draws through the interface the phases draw from.
+void BM_BareDrawsThroughTheInterface(benchmark::State& state) {
+    CountingRandom counting(12345);
+    RandomSource& random = counting;
+    const std::int64_t draws = state.range(0);
+    for (auto _ : state) {
+        for (std::int64_t i = 0; i < draws; ++i) {
+            benchmark::DoNotOptimize(random.nextRandom());
+        }
+    }
+}
+
 BENCHMARK(BM_BareDraws)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(BM_BareDrawsThroughTheInterface)->Arg(1000);
 
 }  // namespace
 }  // namespace numenhold

@@ -12,31 +12,6 @@
 namespace numenhold {
 namespace {
 
-class StringBytes : public ByteSource {
-  public:
-    explicit StringBytes(std::string_view bytes) : bytes_(bytes) {}
-    std::optional<std::uint8_t> readByte() override {
-        if (at_ >= bytes_.size()) {
-            return std::nullopt;
-        }
-        return static_cast<std::uint8_t>(bytes_[at_++]);
-    }
-    std::optional<std::uint8_t> readFollowingByte() override { return readByte(); }
-
-  private:
-    std::string_view bytes_;
-    std::size_t at_ = 0;
-};
-
-class FixedClock : public Clock {
-  public:
-    explicit FixedClock(std::uint32_t ticks) : ticks_(ticks) {}
-    std::uint32_t ticksSinceMidnight() override { return ticks_; }
-
-  private:
-    std::uint32_t ticks_;
-};
-
 void appendBlock(std::string& out, const Screen& screen, const std::string& header) {
     out += "=== " + header + " " + std::to_string(screen.cursorRow()) + " " +
            std::to_string(screen.cursorColumn()) + "\n";
@@ -92,7 +67,7 @@ ReplayRun replayRun(ReplaySeed seed, std::string_view keys, ReplayOptions option
     std::string out;
     ReplayDump dump(out);
     Screen screen(dump);
-    StringBytes bytes(keys);
+    MemoryBytes bytes(keys);
     KeyDecoder decoder(bytes, KeyDecoder::LineFeed::kEnter);
     LimitedKeys limited(decoder, dump, options.questionLimit);
     Console console(screen, limited);

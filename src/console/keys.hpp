@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace numenhold {
 
@@ -27,6 +29,24 @@ class ByteSource {
     // waits 50 ms; a stream of bytes simply reads on); nothing at the end of input or after
     // the wait.
     virtual std::optional<std::uint8_t> readFollowingByte() = 0;
+};
+
+// Bytes held in memory, as a stream: for the replay tool and the tests.
+class MemoryBytes : public ByteSource {
+  public:
+    explicit MemoryBytes(std::string_view bytes = {}) : bytes_(bytes) {}
+    void append(std::string_view bytes) { bytes_ += bytes; }
+    std::optional<std::uint8_t> readByte() override {
+        if (at_ >= bytes_.size()) {
+            return std::nullopt;
+        }
+        return static_cast<std::uint8_t>(bytes_[at_++]);
+    }
+    std::optional<std::uint8_t> readFollowingByte() override { return readByte(); }
+
+  private:
+    std::string bytes_;
+    std::size_t at_ = 0;
 };
 
 // Where inputNumber's keys come from.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/program_end.hpp"
+#include "console/statement_locations.hpp"
 
 namespace numenhold {
 namespace {
@@ -82,7 +83,7 @@ std::string exponentForm(const Rounded& r) {
 
 std::string formatNumber(float value) {
     if (!std::isfinite(value)) {
-        throw ArithmeticError{ArithmeticError::kOverflow, 0};
+        throw ArithmeticError{ArithmeticError::kOverflow, statementLocation::kNumberToText};
     }
     if (value == 0) {
         return " 0 ";

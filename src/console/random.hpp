@@ -39,6 +39,16 @@ class Clock {
     virtual std::uint32_t ticksSinceMidnight() = 0;
 };
 
+// A clock stopped at a given tick: the replay tool's seed, and the tests'.
+class FixedClock : public Clock {
+  public:
+    explicit FixedClock(std::uint32_t ticks) : ticks_(ticks) {}
+    std::uint32_t ticksSinceMidnight() override { return ticks_; }
+
+  private:
+    std::uint32_t ticks_;
+};
+
 inline constexpr std::uint32_t kTicksPerDay = 1573040;  // ticks 0 to 1573039
 
 // The time of day in seconds, in the clock's steps of about 0.055 s.

@@ -1,7 +1,78 @@
+// The forest phase: the woodcutters fell trees for wood, a burning fire ends a tree plague, a tree
+// plague spreads sixfold or a new one breaks out, its level is taken off the forest's running
+// total, and the forest regrows.
+#include "game/forest_phase.hpp"
+
 #include "game/phases.hpp"
+#include "game/whole.hpp"
 
 namespace numenhold {
 
-void runForestPhase(GameState&, RandomSource&) {}
+void fellTreesClosedForm(GameState& g) {
+    if (g.woodcutTurns == 0 || !(g.trees > 0)) {
+        return;
+    }
+    const Whole turns = Whole::fromFloat(g.woodcutTurns);
+    const Whole trees = Whole::fromFloat(g.trees);
+    // Work below 0 never counts down to 0, so only the end of the forest stops it.
+    const Whole felled = turns > Whole{0} ? min(turns, trees) : trees;
+    g.trees = (trees - felled).toFloat();
+    g.woodcutTurns = (turns - felled).toFloat();
+    g.wood = (Whole::fromFloat(g.wood) + felled).toFloat();
+}
+
+void fellTreesStepwise(GameState& g) {
+    while (g.woodcutTurns != 0 && g.trees > 0) {
+        const float trees = g.trees;
+        const float turns = g.woodcutTurns;
+        const float wood = g.wood;
+        g.trees = store(Extended{g.trees} - 1);
+        g.woodcutTurns = store(Extended{g.woodcutTurns} - 1);
+        g.wood = store(Extended{g.wood} + 1);
+        // Beyond 2^24 a step of one can leave every count as it was; the felling would never end.
+        if (g.trees == trees && g.woodcutTurns == turns && g.wood == wood) {
+            return;
+        }
+    }
+}
+
+void fellTrees(GameState& g) {
+    if (isWhole(g.woodcutTurns) && isWhole(g.trees) && isWhole(g.wood)) {
+        fellTreesClosedForm(g);
+    } else {
+        fellTreesStepwise(g);
+    }
+}
+
+void runForestPhase(GameState& g, RandomSource& random) {
+    g.woodcutTurns = g.woodcutters;
+    fellTrees(g);
+
+    if (g.treePlague > 0 && g.fire > 0) {
+        g.treePlague = 0;
+    }
+    if (g.treePlague > 0) {
+        // The spread is certain, yet it takes a value from the generator; the value decides
+        // nothing, but drawing it keeps every later draw of the turn where it belongs.
+        random.nextRandom();
+        g.treePlague = store(6.0L * g.treePlague);
+    }
+    if (g.treePlague <= 0) {
+        const Extended outbreak = 1 + floorOf(16.0L * random.nextRandom());
+        if (outbreak == 1) {
+            g.treePlague = 1;
+        }
+    }
+    g.forestChange = store(Extended{g.forestChange} - g.treePlague);
+
+    if (g.treePlague < 1) {
+        const Extended divisor = 1 + floorOf(9.0L * random.nextRandom());
+        g.trees = store(floorOf(Extended{g.trees} / divisor) + g.trees);
+    }
+    if (g.treePlague > 0) {
+        const Extended divisor = 7 + floorOf(3.0L * random.nextRandom());
+        g.trees = store(floorOf(Extended{g.trees} / divisor) + g.trees);
+    }
+}
 
 }  // namespace numenhold

@@ -21,12 +21,17 @@ void newGame(GameState& g, Console& console) {
     console.clearScreen();
     // The reset touches only the world: the generator continues, so a restarted game does not
     // repeat the random events of the one before.
-    g = GameState{};
+    g = initialState();
+}
+
+GameState initialState() {
+    GameState g;
     g.food = 1400;
     g.civilians = 350;
     g.trees = 1000;
     g.houses = 375;
     g.fields = 375;
+    return g;
 }
 
 }  // namespace numenhold

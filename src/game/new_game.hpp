@@ -9,4 +9,7 @@ namespace numenhold {
 
 void newGame(GameState& g, Console& console);
 
+// The world at the start of a game: every field 0, then the initial stocks.
+GameState initialState();
+
 }  // namespace numenhold

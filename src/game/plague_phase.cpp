@@ -3,9 +3,9 @@
 // doctors bring the level down.
 #include <cstdint>
 
+#include "console/statement_locations.hpp"
 #include "game/phases.hpp"
 #include "game/removal_passes.hpp"
-#include "game/statement_locations.hpp"
 
 namespace numenhold {
 namespace {
@@ -14,24 +14,22 @@ namespace {
 // single precision, stops growing at 2^24, and with it the test that ends them.
 constexpr std::uint32_t kMostVictimRolls = (std::uint32_t{1} << 24) + 1;
 
-// Occupation numbers as the victim draw gives them.
-float& occupationNumbered(GameState& g, Extended number) {
-    if (number == 1) {
-        return g.civilians;
+// Occupation numbers as the victim draw gives them (always 1 to 6).
+float& occupationNumbered(GameState& g, int number) {
+    switch (number) {
+        case 1:
+            return g.civilians;
+        case 2:
+            return g.farmers;
+        case 3:
+            return g.doctors;
+        case 4:
+            return g.soldiers;
+        case 5:
+            return g.woodcutters;
+        default:
+            return g.firefighters;
     }
-    if (number == 2) {
-        return g.farmers;
-    }
-    if (number == 3) {
-        return g.doctors;
-    }
-    if (number == 4) {
-        return g.soldiers;
-    }
-    if (number == 5) {
-        return g.woodcutters;
-    }
-    return g.firefighters;
 }
 
 // Fractional counts can leave every occupation below 1 while the followers still add up to
@@ -55,10 +53,10 @@ Extended outbreakThreshold(const GameState& g) {
 
 // The save draws of one roll, always all six, by occupation number 1, 2, 4, 3, 5, 6. Only the
 // draw of the struck occupation decides anything; the other five are made to keep the sequence.
-void rollSaves(GameState& g, RandomSource& random) {
-    for (Extended number : {1.0L, 2.0L, 4.0L, 3.0L, 5.0L, 6.0L}) {
+void rollSaves(GameState& g, RandomSource& random, int victimJob) {
+    for (int number : {1, 2, 4, 3, 5, 6}) {
         const Extended value = random.nextRandom();
-        if (number == g.victimJob && floorOf(100 * value + 1) >= g.doctors) {
+        if (number == victimJob && floorOf(100 * value + 1) >= g.doctors) {
             float& struck = occupationNumbered(g, number);
             struck = store(Extended{struck} - 1);
         }
@@ -93,10 +91,11 @@ void runPlaguePhase(GameState& g, RandomSource& random) {
             break;
         }
         g.victimJob = store(1 + floorOf(6 * random.nextRandom()));
-        if (occupationNumbered(g, g.victimJob) < 1) {
+        const int victimJob = static_cast<int>(g.victimJob);
+        if (occupationNumbered(g, victimJob) < 1) {
             continue;  // an empty occupation: drawn again, and not counted as a roll
         }
-        rollSaves(g, random);
+        rollSaves(g, random, victimJob);
         ++rolls;
         g.choice = store(Extended{g.choice} + 1);
         if (!(g.choice <= g.amount)) {

@@ -13,7 +13,7 @@ namespace {
 using Kind = Key::Kind;
 
 std::vector<Key> decodeAll(const std::string& bytes, KeyDecoder::LineFeed lineFeed) {
-    testing::StringBytes source;
+    MemoryBytes source;
     source.append(bytes);
     KeyDecoder decoder(source, lineFeed);
     std::vector<Key> keys;

@@ -28,7 +28,7 @@ struct StreamConsole {
     StringSink sink;
     PlainStream stream{sink};
     Screen screen{stream};
-    testing::StringBytes bytes;
+    MemoryBytes bytes;
     KeyDecoder decoder{bytes, KeyDecoder::LineFeed::kEnter};
     Console console{screen, decoder};
 };

@@ -40,26 +40,17 @@ TEST(Generator, ValuesStayBelowOneAndSixfoldFloorsBelowSix) {
     }
 }
 
-class FixedTicks : public Clock {
-  public:
-    explicit FixedTicks(std::uint32_t ticks) : ticks_(ticks) {}
-    std::uint32_t ticksSinceMidnight() override { return ticks_; }
-
-  private:
-    std::uint32_t ticks_;
-};
-
 TEST(SeedRandom, StateIsTheSinglePatternOfTheTimeOfDay) {
-    FixedTicks noon(786520);
+    FixedClock noon(786520);
     Generator g;
     seedRandom(g, noon);
     EXPECT_EQ(g.state(), 1193852928u);
 
-    FixedTicks midnight(0);
+    FixedClock midnight(0);
     seedRandom(g, midnight);
     EXPECT_EQ(g.state(), 0u);
 
-    FixedTicks last(kTicksPerDay - 1);
+    FixedClock last(kTicksPerDay - 1);
     EXPECT_LT(secondsSinceMidnight(last), 86400.0L);
 }
 

@@ -29,5 +29,18 @@ TEST(Replay, OneEnterAnswersTheTitleAndRunsOutAtTheIntroduction) {
     EXPECT_EQ(replay({ReplaySeed::Kind::kTicks, 786520}, "\n"), expected);
 }
 
+TEST(Replay, SeveralHundredTurnsEndWithoutAnErrorReport) {
+    std::string keys = "\n\n";
+    for (int turn = 0; turn < 400; ++turn) {
+        keys += "\n1\n";  // events, then continue (or restart, at a game-over question)
+    }
+    for (std::uint32_t state : {1u, 2024u, 3000000000u}) {
+        const std::string out = replay({ReplaySeed::Kind::kState, state}, keys);
+        EXPECT_EQ(out.find("at pgm-ctr:"), std::string::npos) << state;
+        EXPECT_NE(out.find("=== input 802 "), std::string::npos) << state;
+        EXPECT_NE(out.rfind("=== eof "), std::string::npos) << state;
+    }
+}
+
 }  // namespace
 }  // namespace numenhold

@@ -7,6 +7,7 @@
 
 #include "game/new_game.hpp"
 #include "replay.hpp"
+#include "support/state_bits.hpp"
 #include "support/test_console.hpp"
 
 namespace numenhold {
@@ -33,12 +34,6 @@ std::string trimmedRows(const std::string& block) {
     std::string rows = block.substr(block.find('\n') + 1);
     rows.erase(rows.find_last_not_of('\n') + 1);
     return rows + "\n";
-}
-
-std::vector<float> fieldValues(GameState g) {
-    std::vector<float> values;
-    forEachField(g, [&](float& field) { values.push_back(field); });
-    return values;
 }
 
 const std::string kNewGameStatus =
@@ -91,7 +86,8 @@ TEST(NewGame, ResetsEveryFieldBeforeTheInitialStocks) {
     expected.trees = 1000;
     expected.houses = 375;
     expected.fields = 375;
-    EXPECT_EQ(fieldValues(g), fieldValues(expected));
+    EXPECT_EQ(testing::fieldBits(g), testing::fieldBits(expected));
+    EXPECT_EQ(testing::fieldBits(initialState()), testing::fieldBits(expected));
 }
 
 TEST(StartTurn, ClampsTheTenFieldsOnlyAndCountsFollowers) {

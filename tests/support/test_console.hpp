@@ -13,22 +13,6 @@
 
 namespace numenhold::testing {
 
-class StringBytes : public ByteSource {
-  public:
-    void append(std::string_view bytes) { bytes_ += bytes; }
-    std::optional<std::uint8_t> readByte() override {
-        if (at_ >= bytes_.size()) {
-            return std::nullopt;
-        }
-        return static_cast<std::uint8_t>(bytes_[at_++]);
-    }
-    std::optional<std::uint8_t> readFollowingByte() override { return readByte(); }
-
-  private:
-    std::string bytes_;
-    std::size_t at_ = 0;
-};
-
 struct TestConsole {
     explicit TestConsole(std::string_view keys = {}) { bytes.append(keys); }
 
@@ -49,7 +33,7 @@ struct TestConsole {
 
     NullDisplay display;
     Screen screen{display};
-    StringBytes bytes;
+    MemoryBytes bytes;
     KeyDecoder decoder{bytes, KeyDecoder::LineFeed::kEnter};
     Console console{screen, decoder};
 };

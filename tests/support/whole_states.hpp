@@ -1,16 +1,12 @@
 // Random whole-number states for holding a counting loop's closed form against its literal
-// single-precision steps, and a field-by-field comparison of two states down to the bit.
+// single-precision steps.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <bit>
 #include <cstdint>
 #include <random>
-#include <string>
-#include <vector>
 
 #include "game/game_state.hpp"
+#include "support/state_bits.hpp"
 
 namespace numenhold::testing {
 
@@ -47,24 +43,5 @@ class WholeStates {
   private:
     std::mt19937_64 engine_;
 };
-
-inline std::vector<std::uint32_t> fieldBits(GameState g) {
-    std::vector<std::uint32_t> bits;
-    forEachField(g, [&](float field) { bits.push_back(std::bit_cast<std::uint32_t>(field)); });
-    return bits;
-}
-
-// The fields, in order, of a state that a failing comparison shows.
-inline std::string describe(GameState g) {
-    std::string text;
-    forEachField(g, [&](float field) { text += std::to_string(field) + " "; });
-    return text;
-}
-
-inline void expectSameBits(const GameState& whole, const GameState& steps, const GameState& start) {
-    EXPECT_EQ(fieldBits(whole), fieldBits(steps))
-        << "start: " << describe(start) << "\nwhole: " << describe(whole)
-        << "\nsteps: " << describe(steps);
-}
 
 }  // namespace numenhold::testing

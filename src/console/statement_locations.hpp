@@ -8,4 +8,7 @@ namespace numenhold::statementLocation {
 inline constexpr int kFollowerHundreds = 1;
 inline constexpr int kDoctorsPerHundred = 2;
 
+// Turning a number into text for the screen, which only a value that is not finite fails.
+inline constexpr int kNumberToText = 3;
+
 }  // namespace numenhold::statementLocation

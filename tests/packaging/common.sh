@@ -1,0 +1,25 @@
+# shellcheck shell=bash
+# Shared by the packaging tests: reporting, and a short game played by an installed binary.
+
+# Read by the scripts that source this file.
+# shellcheck disable=SC2034
+failed=0
+fail() {
+  echo "FAIL: $*"
+  failed=1
+}
+
+# Plays the title, the introduction and the first events screen, then quits from the main menu
+# (5, then 3). The game must end with status 0 after showing its title and the quit question.
+expect_game_plays() {
+  local game=$1 out status
+  if [ ! -x "$game" ]; then
+    fail "no executable game at $game"
+    return
+  fi
+  out=$(cd / && printf '\n\n\n5\n3\n' | timeout 60 "$game" 2>&1)
+  status=$?
+  [ "$status" -eq 0 ] || fail "$game exited with status $status"
+  printf '%s\n' "$out" | grep -qx 'Numenhold' || fail "$game did not show the title"
+  [ "$(printf '%s\n' "$out" | tail -n 1)" = "? 3" ] || fail "$game did not reach the quit question"
+}
