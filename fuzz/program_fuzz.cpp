@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/screen.hpp"
 #include "replay.hpp"
 
 namespace {
@@ -15,8 +16,6 @@ namespace {
 using namespace numenhold;
 
 constexpr int kQuestionLimit = 2000;
-constexpr int kRows = 25;
-constexpr std::size_t kColumns = 80;
 
 void require(bool holds) {
     if (!holds) {
@@ -35,8 +34,8 @@ void requireHeader(std::string_view header, bool last) {
     const std::size_t rowAt = header.rfind(' ', columnAt - 1);
     const int row = std::atoi(std::string(header.substr(rowAt + 1, columnAt - rowAt - 1)).c_str());
     const int column = std::atoi(std::string(header.substr(columnAt + 1)).c_str());
-    require((row >= 1 && row <= kRows && column >= 1 && column <= static_cast<int>(kColumns)) ||
-            (row == 24 && column == 0));
+    require((row >= 1 && row <= kRows && column >= 1 && column <= kColumns) ||
+            (row == kWindowRows && column == 0));
 }
 
 }  // namespace
@@ -71,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rest.remove_prefix(headerEnd + 1);
         for (int row = 1; row <= kRows; ++row) {
             const std::size_t rowEnd = rest.find('\n');
-            require(rowEnd != std::string_view::npos && rowEnd <= kColumns);
+            require(rowEnd != std::string_view::npos &&
+                    rowEnd <= static_cast<std::size_t>(kColumns));
             rest.remove_prefix(rowEnd + 1);
         }
         requireHeader(header, rest.empty());

@@ -9,15 +9,18 @@
 //
 // N defaults to 1000000, S to 1. The same seed plays the same game. Exit status 0 when every
 // check held, 1 with a line on standard error when one failed, 2 for a bad command line.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/console.hpp"
 #include "console/keys.hpp"
@@ -50,19 +53,38 @@ struct Answer {
 };
 
 // The questions the soak answers on purpose; every other one gets a random answer.
-enum class Question { kEvents, kMainMenu, kQuit, kGameOver, kTitle, kOther };
+enum class Question {
+    kTitle,
+    kEvents,
+    kMainMenu,
+    kQuit,
+    kGameOver,
+    kMoveFrom,
+    kMoveHowMany,
+    kMoveTo,
+    kOther
+};
 
 Question classify(const Screen& screen) {
     const int promptRow = screen.cursorRow();
-    const std::string above = promptRow > 1 ? screen.rowText(promptRow - 1) : std::string();
-    if (above == "to quit OR restart.") {
+    const auto above = [&](int rows) {
+        return promptRow > rows ? screen.rowText(promptRow - rows) : std::string();
+    };
+    const std::string last = above(1);
+    if (last == "to quit OR restart.") {
         return Question::kMainMenu;
     }
-    if (above == "Input 1 to go back, input 2 to restart, or input 3 to quit.") {
+    if (last == "Input 1 to go back, input 2 to restart, or input 3 to quit.") {
         return Question::kQuit;
     }
-    if (above == "Input 1 to restart, or input 2 to quit.") {
+    if (last == "Input 1 to restart, or input 2 to quit.") {
         return Question::kGameOver;
+    }
+    if (last == "6 fire fighter" && above(7) == "(Input 0 to cancel.)") {
+        return above(8) == "to change." ? Question::kMoveFrom : Question::kMoveTo;
+    }
+    if (last == "(Input 0 to cancel.)" && above(2).starts_with("Input how many")) {
+        return Question::kMoveHowMany;
     }
     if (screen.rowText(1) == "Numenhold") {
         return Question::kTitle;
@@ -107,7 +129,9 @@ class Soak {
 
     void report(double seconds) const {
         std::printf("turns            %llu\n", static_cast<unsigned long long>(turns_));
-        std::printf("games            %llu\n", static_cast<unsigned long long>(games_));
+        std::printf("games            %llu (the longest %llu turns)\n",
+                    static_cast<unsigned long long>(games_),
+                    static_cast<unsigned long long>(longestGame_));
         std::printf("program runs     %llu\n", static_cast<unsigned long long>(programRuns_));
         std::printf("questions        %llu\n", static_cast<unsigned long long>(questions_));
         std::printf("seconds          %.2f\n", seconds);
@@ -139,6 +163,7 @@ class Soak {
         }
         ++turns_;
         ++gameTurns_;
+        longestGame_ = std::max(longestGame_, gameTurns_);
         const std::chrono::duration<double> took = SteadyClock::now() - answeredAt_;
         if (took > slowest_) {
             slowest_ = took;
@@ -155,6 +180,8 @@ class Soak {
                 // Some games are restarted on purpose, so that no single game lasts forever.
                 gameLength_ = std::uniform_int_distribution<std::uint64_t>(1, 3000)(random_);
                 restartWanted_ = false;
+                // A careful game keeps its people fed and lasts; a wild one tries everything.
+                careful_ = chance(0.5);
                 return chance(0.9) ? "" : oddAnswer();
             case Question::kEvents:
                 return chance(0.95) ? "" : oddAnswer();
@@ -176,6 +203,18 @@ class Soak {
                     return "1";
                 }
                 return chance(0.3) ? "2" : oddAnswer();
+            case Question::kMoveFrom:
+                return careful_ && chance(0.9) ? "1" : oddAnswer();
+            case Question::kMoveHowMany:
+                if (careful_ && chance(0.9)) {
+                    return planMove();
+                }
+                return oddAnswer();
+            case Question::kMoveTo:
+                if (careful_ && chance(0.9)) {
+                    return plannedTarget_;
+                }
+                return oddAnswer();
             case Question::kOther:
                 return oddAnswer();
         }
@@ -187,7 +226,16 @@ class Soak {
             restartWanted_ = true;
             return "5";
         }
-        const Answer answer = chance(0.6) ? Answer("1") : oddAnswer();
+        Answer answer = "1";
+        if (careful_) {
+            if (needsMove() && chance(0.9)) {
+                answer = "2";
+            } else if (chance(0.05)) {
+                answer = oddAnswer();
+            }
+        } else if (chance(0.4)) {
+            answer = oddAnswer();
+        }
         // The dispatch of the turn cycle: with followers left, every answer but 2 to 6 is a turn.
         const float choice = store(readNumber(answer.line));
         if (state_.followers > 0 && choice != 2 && choice != 3 && choice != 4 && choice != 5 &&
@@ -196,6 +244,30 @@ class Soak {
             followersBefore_ = state_.followers;
         }
         return answer;
+    }
+
+    // A careful player keeps shares of the people in the useful occupations (a field feeds
+    // three, but droughts come often; raiders, fires and monsters come as often) and doctors
+    // against the plague. The most wanted occupation, with how many it lacks.
+    std::pair<const char*, double> mostWanted() const {
+        const double followers = state_.followers;
+        const std::pair<const char*, double> lacking[] = {
+            {"2", 0.4 * followers - state_.farmers},
+            {"3", std::min(99.0, 0.2 * followers) - state_.doctors},
+            {"4", 0.2 * followers - state_.soldiers},
+            {"6", 0.1 * followers - state_.firefighters},
+            {"5", 0.05 * followers - state_.woodcutters},
+        };
+        return *std::max_element(std::begin(lacking), std::end(lacking),
+                                 [](const auto& a, const auto& b) { return a.second < b.second; });
+    }
+    bool needsMove() const { return state_.civilians >= 1 && mostWanted().second >= 1; }
+
+    // How many civilians to move, and where to: the answer to come at the target question.
+    Answer planMove() {
+        const auto [target, lacks] = mostWanted();
+        plannedTarget_ = target;
+        return wholeText(std::min<double>(state_.civilians, lacks));
     }
 
     // Anything a player could type: small whole numbers above all, since they choose the
@@ -275,7 +347,7 @@ class Soak {
 
     static std::string wholeText(double value) {
         char text[64];
-        std::snprintf(text, sizeof text, "%.0f", value);
+        std::snprintf(text, sizeof text, "%.0f", std::floor(value));
         return text;
     }
 
@@ -296,8 +368,11 @@ class Soak {
     std::uint64_t programRuns_ = 0;
     std::uint64_t questions_ = 0;
     std::uint64_t gameTurns_ = 0;
+    std::uint64_t longestGame_ = 0;
     std::uint64_t gameLength_ = 0;
     bool restartWanted_ = false;
+    bool careful_ = false;
+    std::string plannedTarget_ = "2";
 
     bool turnPending_ = false;
     float followersBefore_ = 0;
