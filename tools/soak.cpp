@@ -136,9 +136,17 @@ class Soak {
         std::printf("questions        %llu\n", static_cast<unsigned long long>(questions_));
         std::printf("seconds          %.2f\n", seconds);
         std::printf("turns per second %.0f\n", static_cast<double>(turns_) / seconds);
-        std::printf("slowest turn     %.3f ms (turn %llu, %.6g followers before it)\n",
-                    slowest_.count() * 1000.0, static_cast<unsigned long long>(slowestTurn_),
-                    slowestFollowers_);
+        std::printf("slowest turn     %.3f ms (turn %llu)\n", slowest_.count() * 1000.0,
+                    static_cast<unsigned long long>(slowestTurn_));
+        const GameState& g = slowestBefore_;
+        std::printf(
+            "  before it      %.7g followers (%.7g civilians, %.7g farmers, %.7g doctors, "
+            "%.7g soldiers, %.7g woodcutters, %.7g firefighters), plague %.7g\n",
+            g.followers, g.civilians, g.farmers, g.doctors, g.soldiers, g.woodcutters,
+            g.firefighters, g.plague);
+        std::printf("turns over 10 ms %llu, over 100 ms %llu\n",
+                    static_cast<unsigned long long>(over10ms_),
+                    static_cast<unsigned long long>(over100ms_));
     }
 
     void programRunStarted() { ++programRuns_; }
@@ -165,10 +173,12 @@ class Soak {
         ++gameTurns_;
         longestGame_ = std::max(longestGame_, gameTurns_);
         const std::chrono::duration<double> took = SteadyClock::now() - answeredAt_;
+        over10ms_ += took.count() > 0.01 ? 1 : 0;
+        over100ms_ += took.count() > 0.1 ? 1 : 0;
         if (took > slowest_) {
             slowest_ = took;
             slowestTurn_ = turns_;
-            slowestFollowers_ = followersBefore_;
+            slowestBefore_ = before_;
         }
     }
 
@@ -241,7 +251,7 @@ class Soak {
         if (state_.followers > 0 && choice != 2 && choice != 3 && choice != 4 && choice != 5 &&
             choice != 6) {
             turnPending_ = true;
-            followersBefore_ = state_.followers;
+            before_ = state_;
         }
         return answer;
     }
@@ -375,11 +385,13 @@ class Soak {
     std::string plannedTarget_ = "2";
 
     bool turnPending_ = false;
-    float followersBefore_ = 0;
+    GameState before_;
     SteadyClock::time_point answeredAt_;
     std::chrono::duration<double> slowest_{0};
     std::uint64_t slowestTurn_ = 0;
-    double slowestFollowers_ = 0;
+    GameState slowestBefore_;
+    std::uint64_t over10ms_ = 0;
+    std::uint64_t over100ms_ = 0;
 };
 
 class SoakDisplay : public NullDisplay {
