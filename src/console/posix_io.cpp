@@ -21,6 +21,11 @@ WriteResult writeAll(int fd, std::string_view bytes, const std::function<bool()>
         const ssize_t written = write(fd, bytes.data(), bytes.size());
         if (written > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(written));
+            // A blocking write stops short when a signal interrupts it after part of the bytes
+            // went out: that is an interruption too.
+            if (!bytes.empty() && abandon && abandon()) {
+                return WriteResult::kAbandoned;
+            }
             continue;
         }
         if (written < 0 && errno == EINTR) {

@@ -17,6 +17,11 @@ namespace {
 
 constexpr int kEscapeWaitMilliseconds = 50;
 
+// How long the terminal has, once the run ends, to take the last frame and the give-back and to
+// let them drain. A terminal that takes nothing more (a frozen window, a reader that stopped
+// reading) would otherwise keep the game from ever ending, even on SIGTERM or SIGHUP.
+constexpr unsigned kEndingSeconds = 2;
+
 // Signals that end the run: the handler records the first one and the key loop unwinds.
 constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 // Faults (and aborts): the handler gives the terminal back and lets the signal do what it
@@ -40,6 +45,10 @@ struct SignalShared {
     volatile std::sig_atomic_t resized = 0;
     // Raw mode is on and the modes below must be put back.
     volatile std::sig_atomic_t taken = 0;
+    // The run is ending and its clock is running; once the time is up, no write waits.
+    volatile std::sig_atomic_t endingClock = 0;
+    volatile std::sig_atomic_t endingTimeUp = 0;
+    struct sigaction previousAlarm {};
     int input = -1;
     int output = -1;
     termios found{};
@@ -85,15 +94,50 @@ void onTerminalSignal(int signo) {
     wake();
 }
 
+// Once the time is up, the alarm comes again every second, so that a write or drain that
+// started after the first one is cut short as well.
+void onEndingTimeUp(int) {
+    shared.endingTimeUp = 1;
+    alarm(1);
+}
+
+// Starts the clock of the run's end; async-signal-safe, for the crash handler too. The alarm's
+// signal interrupts a write or a drain that the terminal never lets finish.
+void startEndingClock() {
+    if (shared.endingClock) {
+        return;
+    }
+    shared.endingClock = 1;
+    struct sigaction action {};
+    action.sa_handler = onEndingTimeUp;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: the blocked call must return
+    sigaction(SIGALRM, &action, &shared.previousAlarm);
+    alarm(kEndingSeconds);
+}
+
+void stopEndingClock() {
+    if (!shared.endingClock) {
+        return;
+    }
+    alarm(0);
+    sigaction(SIGALRM, &shared.previousAlarm, nullptr);
+    shared.endingClock = 0;
+}
+
 // Gives the terminal back with async-signal-safe calls only, so that the crash handler can use
-// it too. SIGTTOU is blocked meanwhile: a game in the background would otherwise be stopped by
-// changing the modes (or by writing, with tostop set) and never get to exit. TCSADRAIN lets the
-// last frame out first and keeps what was typed ahead (TCSAFLUSH would throw it away).
-void giveBackTerminal() {
+// it too. At the end of the run (`ending`) the terminal has the ending clock's time to take it.
+// SIGTTOU is blocked meanwhile: a game in the background would otherwise be stopped by changing the
+// modes (or by writing, with tostop set) and never get to exit. TCSADRAIN lets the last frame out
+// first and keeps what was typed ahead (TCSAFLUSH would throw it away).
+void giveBackTerminal(bool ending) {
     if (!shared.taken) {
         return;
     }
     shared.taken = 0;
+    if (ending) {
+        startEndingClock();
+    }
     sigset_t ttou;
     sigset_t before;
     sigemptyset(&ttou);
@@ -106,23 +150,26 @@ void giveBackTerminal() {
         const ssize_t written = write(shared.output, bytes.data() + done, bytes.size() - done);
         if (written > 0) {
             done += static_cast<std::size_t>(written);
-        } else if (written < 0 && errno == EINTR && shared.endingCount == endings) {
+        } else if (written < 0 && errno == EINTR && shared.endingCount == endings &&
+                   !shared.endingTimeUp) {
             continue;
         } else {
-            break;  // gone, or a further Ctrl+C while the terminal does not take output
+            break;  // gone, time is up, or a further Ctrl+C while the terminal takes nothing
         }
     }
     // A signal may interrupt the wait for the output to drain (a terminal that takes nothing,
-    // a second Ctrl+C): the modes are then put back at once. What was written is already
-    // processed, so nothing of it changes.
-    if (tcsetattr(shared.input, TCSADRAIN, &shared.found) != 0 && errno == EINTR) {
+    // a second Ctrl+C, the ending clock): the modes are then put back at once. What was written
+    // is already processed, so nothing of it changes.
+    const int when = shared.endingTimeUp ? TCSANOW : TCSADRAIN;
+    if (tcsetattr(shared.input, when, &shared.found) != 0 && errno == EINTR) {
         tcsetattr(shared.input, TCSANOW, &shared.found);
     }
     sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void onCrash(int signo) {
-    giveBackTerminal();
+    giveBackTerminal(true);
+    stopEndingClock();
     // The signal is blocked while its handler runs: raised again, it waits until this handler
     // returns and then meets the disposition it had before the game (a fault that was not
     // raised simply happens again on return).
@@ -191,6 +238,8 @@ TerminalSession::TerminalSession(int input, int output) : input_(input), output_
     shared.continued = 0;
     shared.resized = 0;
     shared.taken = 0;
+    shared.endingClock = 0;
+    shared.endingTimeUp = 0;
     shared.installed = 0;
     shared.input = input;
     shared.output = output;
@@ -217,6 +266,7 @@ TerminalSession::TerminalSession(int input, int output) : input_(input), output_
 
 TerminalSession::~TerminalSession() {
     giveBack();
+    stopEndingClock();
     for (std::size_t i = shared.installed; i-- > 0;) {
         sigaction(shared.handled[i], &shared.previous[i], nullptr);
     }
@@ -251,7 +301,10 @@ WriteResult TerminalSession::writeLast(std::string_view bytes) const {
     sigemptyset(&ttou);
     sigaddset(&ttou, SIGTTOU);
     sigprocmask(SIG_BLOCK, &ttou, &before);
-    const WriteResult result = write(bytes);
+    startEndingClock();
+    const std::sig_atomic_t endings = shared.endingCount;
+    const WriteResult result = writeAll(
+        output_, bytes, [endings] { return shared.endingCount != endings || shared.endingTimeUp; });
     sigprocmask(SIG_SETMASK, &before, nullptr);
     return result;
 }
@@ -285,11 +338,11 @@ void TerminalSession::take() {
 }
 
 void TerminalSession::giveBack() {
-    giveBackTerminal();
+    giveBackTerminal(true);
 }
 
 void TerminalSession::suspend() {
-    giveBackTerminal();
+    giveBackTerminal(false);
     struct sigaction stop {};
     struct sigaction mine {};
     stop.sa_handler = SIG_DFL;

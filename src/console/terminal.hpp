@@ -68,13 +68,15 @@ class TerminalSession {
     // Writes the bytes whole; gives up when a further ending signal interrupts the write.
     WriteResult write(std::string_view bytes) const;
     // The same for the last frame of the run, which even a game in the background must be able
-    // to write without being stopped.
+    // to write without being stopped. It starts the run's ending clock: the last frame, the
+    // give-back and their draining together get two seconds, so that a terminal that takes
+    // nothing more cannot keep the game from ending.
     WriteResult writeLast(std::string_view bytes) const;
 
     // Raw mode (again, after the game was continued).
     void take();
-    // Autowrap and the cursor back, the modes as found. Only the first call after a take does
-    // anything.
+    // Autowrap and the cursor back, the modes as found, within the ending clock's time (started
+    // here unless the last frame started it). Only the first call after a take does anything.
     void giveBack();
     // Ctrl+Z: gives the terminal back and stops; returns when the game is continued, with the
     // terminal taken again.

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -336,6 +337,36 @@ TEST(HostileSurroundings, EveryKeyOnATerminalEchoesAsAShownCharacter) {
     EXPECT_TRUE(testing::sameModes(game.modesNow(), game.modesBefore()));
     EXPECT_TRUE(game.screen().problems().empty()) << game.screen().problems().front();
 }
+
+// A terminal that takes no more output (a frozen window, a reader that stopped): the game
+// waits in the middle of a frame, yet an ending signal still ends it, the modes given back.
+// (A typed Ctrl+C is not among them: the terminal throws its pending output away itself.)
+class StuckTerminal : public ::testing::TestWithParam<int> {};
+
+TEST_P(StuckTerminal, AnEndingSignalStillEndsTheGame) {
+    const int signal = GetParam();
+    testing::PtyGame game;
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.waitFor("Version: .73 BETA"));
+    game.send("\r\r\r");
+    ASSERT_TRUE(game.waitFor("to quit OR restart."));
+    // From here on nothing is read: a few turns fill what the terminal holds, and the game is
+    // left waiting to write with keys still unread.
+    for (int turn = 0; turn < 300; ++turn) {
+        game.send("1\r\r");
+    }
+    usleep(500000);
+    ASSERT_GT(game.unreadKeys(), 0);
+
+    kill(game.pid(), signal);
+    EXPECT_EQ(game.waitForExit(false), 128 + signal);
+    EXPECT_TRUE(testing::sameModes(game.modesNow(), game.modesBefore()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, StuckTerminal, ::testing::Values(SIGTERM, SIGHUP),
+                         [](const auto& param) {
+                             return std::string("SIG") + sigabbrev_np(param.param);
+                         });
 
 }  // namespace
 }  // namespace numenhold

@@ -179,18 +179,25 @@ class PtyGame {
         return waitUntil([&] { return screen_.shows(text); });
     }
 
-    // Reads the output until the game has exited, and returns its status (see reap).
-    std::optional<int> waitForExit() {
+    // Reads the output until the game has exited, and returns its status (see reap). Without
+    // `reading` the output is left unread, as by a terminal that takes nothing more.
+    std::optional<int> waitForExit(bool reading = true) {
         const long long deadline = monotonicMilliseconds() + kPatienceMilliseconds;
         while (!status_ && monotonicMilliseconds() < deadline) {
             status_ = reap(pid_);
-            if (!status_ && !readSome(10)) {
+            if (!status_ && (!reading || !readSome(10))) {
                 usleep(5000);
             }
         }
-        while (readSome(0)) {
+        while (reading && readSome(0)) {
         }
         return status_;
+    }
+
+    // Bytes typed that the game has not read yet.
+    int unreadKeys() const {
+        int count = 0;
+        return ioctl(slave_, FIONREAD, &count) == 0 ? count : -1;
     }
 
     // Everything written since the last mark.
