@@ -13,8 +13,8 @@ namespace numenhold {
 enum class WriteResult { kWritten, kAbandoned, kFailed };
 
 // Writes all the bytes. When a signal interrupts the write (before any byte or after some),
-// `abandon` is asked whether to give up (kAbandoned) instead of going on. kFailed: the descriptor cannot take them (a closed pipe
-// or stream, a terminal that is gone).
+// `abandon` is asked whether to give up (kAbandoned) instead of going on. kFailed: the descriptor
+// cannot take them (a closed pipe or stream, a terminal that is gone).
 WriteResult writeAll(int fd, std::string_view bytes, const std::function<bool()>& abandon);
 
 struct ReadResult {
