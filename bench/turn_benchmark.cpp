@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-#include "console/random.hpp"
 #include "game/game_state.hpp"
 #include "game/new_game.hpp"
-#include "game/turn_cycle.hpp"
+#include "numerics/random.hpp"
+#include "play/turn_cycle.hpp"
 
 namespace numenhold {
 namespace {

@@ -13,9 +13,9 @@
 
 #include "console/console.hpp"
 #include "console/keys.hpp"
-#include "console/numbers.hpp"
 #include "console/program_end.hpp"
 #include "console/screen.hpp"
+#include "numerics/numbers.hpp"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/number_reader.hpp"
-#include "console/numbers.hpp"
+#include "numerics/number_reader.hpp"
+#include "numerics/numbers.hpp"
 
 namespace {
 

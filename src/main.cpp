@@ -7,14 +7,14 @@
 
 #include "console/console.hpp"
 #include "console/keys.hpp"
-#include "console/plain_stream.hpp"
-#include "console/random.hpp"
 #include "console/screen.hpp"
-#include "console/system_clock.hpp"
-#include "console/terminal.hpp"
-#include "console/terminal_renderer.hpp"
 #include "game/game_state.hpp"
-#include "game/turn_cycle.hpp"
+#include "numerics/random.hpp"
+#include "platform/plain_stream.hpp"
+#include "platform/system_clock.hpp"
+#include "platform/terminal.hpp"
+#include "platform/terminal_renderer.hpp"
+#include "play/turn_cycle.hpp"
 
 namespace {
 

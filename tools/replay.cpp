@@ -4,10 +4,10 @@
 
 #include "console/console.hpp"
 #include "console/keys.hpp"
-#include "console/random.hpp"
 #include "console/screen.hpp"
 #include "game/game_state.hpp"
-#include "game/turn_cycle.hpp"
+#include "numerics/random.hpp"
+#include "play/turn_cycle.hpp"
 
 namespace numenhold {
 namespace {

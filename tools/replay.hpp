@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/turn_cycle.hpp"
+#include "play/turn_cycle.hpp"
 
 namespace numenhold {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/random.hpp"
+#include "numerics/random.hpp"
 #include "replay.hpp"
 
 namespace {

@@ -25,11 +25,11 @@
 
 #include "console/console.hpp"
 #include "console/keys.hpp"
-#include "console/number_reader.hpp"
-#include "console/random.hpp"
 #include "console/screen.hpp"
 #include "game/game_state.hpp"
-#include "game/turn_cycle.hpp"
+#include "numerics/number_reader.hpp"
+#include "numerics/random.hpp"
+#include "play/turn_cycle.hpp"
 
 namespace {
 

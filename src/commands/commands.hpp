@@ -1,3 +1,5 @@
+// Layer commands: the main menu's dialogs, one file each, on the game layer.
+//
 // The dialogs opened from the main menu. Each changes the GameState directly and speaks only
 // through the console; every one ends at the top of the turn cycle without simulating a turn.
 #pragma once

@@ -1,3 +1,5 @@
+// Layer console: the console model the game speaks through; it builds on numerics alone.
+//
 // What the game speaks through: the screen model for output, and inputNumber for every
 // question, fed by an injected key source.
 #pragma once
@@ -5,8 +7,8 @@
 #include <string_view>
 
 #include "console/keys.hpp"
-#include "console/numbers.hpp"
 #include "console/screen.hpp"
+#include "numerics/numbers.hpp"
 
 namespace numenhold {
 

@@ -1,8 +1,8 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "console/number_reader.hpp"
 #include "console/program_end.hpp"
+#include "numerics/number_reader.hpp"
 
 namespace numenhold {
 namespace {

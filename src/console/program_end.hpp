@@ -3,20 +3,11 @@
 // below it ever calls exit().
 #pragma once
 
+#include "numerics/arithmetic_error.hpp"
+
 namespace numenhold {
 
 class Console;
-
-// An arithmetic failure that no rule of the game handles. Thrown at the end of the failing
-// statement; the program entry writes the report and ends the run.
-struct ArithmeticError {
-    static constexpr int kInvalidOperation = 5;
-    static constexpr int kOverflow = 6;
-    static constexpr int kDivisionByZero = 11;
-
-    int errorNumber;
-    int location;
-};
 
 // The player chose to end the program.
 struct ProgramEnded {};

@@ -1,6 +1,6 @@
 #include "console/screen.hpp"
 
-#include "console/number_format.hpp"
+#include "numerics/number_format.hpp"
 
 namespace numenhold {
 

@@ -1,3 +1,5 @@
+// Layer game: the simulated world and its silent phases, on the console and numerics.
+//
 // The one record of the simulated world: 43 single-precision quantities, also where they count
 // people or things. One instance per program run, passed by reference to every phase and dialog.
 #pragma once

@@ -2,8 +2,8 @@
 // and writes the GameState and draws from the generator; none prints anything.
 #pragma once
 
-#include "console/random.hpp"
 #include "game/game_state.hpp"
+#include "numerics/random.hpp"
 
 namespace numenhold {
 

@@ -3,9 +3,9 @@
 // doctors bring the level down.
 #include <cstdint>
 
-#include "console/statement_locations.hpp"
 #include "game/phases.hpp"
 #include "game/removal_passes.hpp"
+#include "numerics/statement_locations.hpp"
 
 namespace numenhold {
 namespace {

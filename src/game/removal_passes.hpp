@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "console/numbers.hpp"
 #include "game/game_state.hpp"
 #include "game/whole.hpp"
+#include "numerics/numbers.hpp"
 
 namespace numenhold {
 

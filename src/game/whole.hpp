@@ -9,7 +9,7 @@
 #include <compare>
 #include <cstdint>
 
-#include "console/numbers.hpp"
+#include "numerics/numbers.hpp"
 
 namespace numenhold {
 

@@ -5,7 +5,7 @@
 
 #include "commands/commands.hpp"
 #include "commands/dialog_run.hpp"
-#include "console/numbers.hpp"
+#include "numerics/numbers.hpp"
 
 namespace numenhold {
 namespace {

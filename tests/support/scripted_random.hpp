@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/random.hpp"
+#include "numerics/random.hpp"
 
 namespace numenhold::testing {
 

@@ -1,4 +1,4 @@
-#include "console/number_reader.hpp"
+#include "numerics/number_reader.hpp"
 
 #include <cctype>
 #include <cmath>

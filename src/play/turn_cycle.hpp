@@ -1,9 +1,11 @@
+// Layer play: the turn loop that ties the game to its dialogs; the top of the pure core.
+//
 // The game's one main loop: upkeep, events, status and menu, then the dispatch of the answer.
 #pragma once
 
 #include "console/console.hpp"
-#include "console/random.hpp"
 #include "game/game_state.hpp"
+#include "numerics/random.hpp"
 
 namespace numenhold {
 

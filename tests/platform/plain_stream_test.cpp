@@ -1,4 +1,4 @@
-#include "console/plain_stream.hpp"
+#include "platform/plain_stream.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "console/random.hpp"
+#include "numerics/random.hpp"
 
 namespace numenhold {
 

@@ -1,6 +1,6 @@
-#include "console/plain_stream.hpp"
+#include "platform/plain_stream.hpp"
 
-#include "console/posix_io.hpp"
+#include "platform/posix_io.hpp"
 
 namespace numenhold {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/terminal_renderer.hpp"
+#include "platform/terminal_renderer.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/system_clock.hpp"
+#include "platform/system_clock.hpp"
 
 #include <gtest/gtest.h>
 

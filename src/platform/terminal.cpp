@@ -1,4 +1,4 @@
-#include "console/terminal.hpp"
+#include "platform/terminal.hpp"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "console/numbers.hpp"
+#include "numerics/numbers.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "console/number_format.hpp"
+#include "numerics/number_format.hpp"
 
 #include <cmath>
 #include <cstdio>
 #include <string_view>
 
-#include "console/program_end.hpp"
-#include "console/statement_locations.hpp"
+#include "numerics/arithmetic_error.hpp"
+#include "numerics/statement_locations.hpp"
 
 namespace numenhold {
 namespace {

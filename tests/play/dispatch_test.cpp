@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "console/random.hpp"
 #include "game/game_state.hpp"
-#include "game/turn_cycle.hpp"
+#include "numerics/random.hpp"
+#include "play/turn_cycle.hpp"
 #include "support/test_console.hpp"
 
 namespace numenhold {

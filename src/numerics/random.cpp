@@ -1,4 +1,4 @@
-#include "console/random.hpp"
+#include "numerics/random.hpp"
 
 #include <bit>
 

@@ -1,11 +1,11 @@
-#include "console/number_reader.hpp"
+#include "numerics/number_reader.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "console/numbers.hpp"
+#include "numerics/numbers.hpp"
 
 namespace numenhold {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "console/numbers.hpp"
+#include "numerics/numbers.hpp"
 
 namespace numenhold {
 

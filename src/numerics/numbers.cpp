@@ -1,8 +1,8 @@
-#include "console/numbers.hpp"
+#include "numerics/numbers.hpp"
 
 #include <cmath>
 
-#include "console/program_end.hpp"
+#include "numerics/arithmetic_error.hpp"
 
 namespace numenhold {
 

@@ -1,3 +1,5 @@
+// Layer numerics: the arithmetic of the game, with no dependency on any other layer.
+//
 // The numeric rules every formula of the game follows: fields are single precision, formulas are
 // evaluated in extended precision, and a value is rounded to single precision only when stored.
 #pragma once

@@ -1,3 +1,5 @@
+// Layer platform: the only code that speaks POSIX; adapters between the core and a machine.
+//
 // The game on a real terminal: raw key reading, the screen drawn with cursor addressing, and the
 // terminal given back exactly as it was found on every way out.
 //
@@ -33,9 +35,9 @@
 #include <string_view>
 
 #include "console/keys.hpp"
-#include "console/posix_io.hpp"
 #include "console/screen.hpp"
-#include "console/terminal_renderer.hpp"
+#include "platform/posix_io.hpp"
+#include "platform/terminal_renderer.hpp"
 
 namespace numenhold {
 

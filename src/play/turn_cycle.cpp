@@ -1,4 +1,4 @@
-#include "game/turn_cycle.hpp"
+#include "play/turn_cycle.hpp"
 
 #include "commands/commands.hpp"
 #include "console/program_end.hpp"

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "console/numbers.hpp"
+#include "numerics/numbers.hpp"
 
 namespace numenhold {
 
