@@ -31,6 +31,14 @@
 
 namespace numenhold {
 
+// std::bit_cast, which some standard libraries still lack (Emscripten's, for one), by the
+// builtin that GCC and Clang both have and that std::bit_cast is made of.
+template <typename To, typename From>
+constexpr To bitCast(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    return __builtin_bit_cast(To, from);
+}
+
 // The 80-bit memory image of an x87 extended value.
 struct X87Bits {
     std::uint16_t signAndExponent = 0;
@@ -107,10 +115,10 @@ class SoftExtended {
         }
     }
     constexpr SoftExtended(float value) {
-        setBinary<std::uint32_t, 8, 23>(std::bit_cast<std::uint32_t>(value));
+        setBinary<std::uint32_t, 8, 23>(bitCast<std::uint32_t>(value));
     }
     constexpr SoftExtended(double value) {
-        setBinary<std::uint64_t, 11, 52>(std::bit_cast<std::uint64_t>(value));
+        setBinary<std::uint64_t, 11, 52>(bitCast<std::uint64_t>(value));
     }
     SoftExtended(long double value);  // rounded once if long double is wider
 
@@ -129,12 +137,8 @@ class SoftExtended {
     static constexpr SoftExtended quietNaN() { return {1, kSpecialExponent, true}; }
 
     // Conversions out are explicit, as from a class; each rounds once, to nearest, ties to even.
-    explicit operator float() const {
-        return std::bit_cast<float>(toBinary<std::uint32_t, 8, 23>());
-    }
-    explicit operator double() const {
-        return std::bit_cast<double>(toBinary<std::uint64_t, 11, 52>());
-    }
+    explicit operator float() const { return bitCast<float>(toBinary<std::uint32_t, 8, 23>()); }
+    explicit operator double() const { return bitCast<double>(toBinary<std::uint64_t, 11, 52>()); }
     explicit operator long double() const;
     // Cut toward zero, as a cast from a floating type; beyond the integer's range it saturates.
     template <std::integral I>
