@@ -60,11 +60,16 @@ int playOnStreams(Generator& generator) {
 
 constexpr std::string_view kUsage =
     "Usage: numenhold [--help | --version]\n"
-    "Numenhold is a turn-based strategy game for a text terminal: you rule a small people as\n"
-    "their god and answer every question with a number.\n"
-    "Type the number and press Enter; Backspace or Left arrow erases the last character,\n"
-    "Escape the whole answer. Ctrl+C ends the game, Ctrl+Z suspends it.\n"
-    "With no terminal, the keys are read from standard input and the screens written as lines.\n"
+    "\n"
+    "Numenhold is a turn-based strategy game for a text terminal: you rule a small\n"
+    "people as their god and answer every question with a number and Enter.\n"
+    "Backspace or Left arrow erases the last character, Escape the whole answer;\n"
+    "Ctrl+C ends the game and Ctrl+Z suspends it. When standard input or output is\n"
+    "not a terminal, keys are read from standard input and screens written as lines.\n"
+    "\n"
+    "  --help     print this and exit\n"
+    "  --version  print the version and exit\n"
+    "\n"
     "The manual: man numenhold\n";
 
 constexpr std::string_view kVersion = "numenhold 0.73\n";
