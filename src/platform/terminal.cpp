@@ -400,10 +400,10 @@ WriteResult TerminalSession::writeLast(std::string_view bytes) const {
 
 void TerminalSession::take() {
     termios raw = shared.found;
-    // Input: bytes as typed. No CR-to-LF or LF-to-CR mapping and no dropping of CR, so that
-    // Enter arrives as CR and Ctrl+J as LF, as the key decoder expects; no stripping to seven
-    // bits; no XON/XOFF flow control, so that Ctrl+S and Ctrl+Q are keys like the others instead
-    // of freezing the screen. Break and parity handling belong to the line: left as found.
+    // Input: bytes as typed. No CR-to-LF or LF-to-CR mapping and no dropping of CR (the key
+    // decoder takes CR, LF and a CR LF pair each as one Enter); no stripping to seven bits; no
+    // XON/XOFF flow control, so that Ctrl+S and Ctrl+Q are keys like the others instead of freezing
+    // the screen. Break and parity handling belong to the line: left as found.
     raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | ISTRIP | IXON);
     // Output: no processing. The renderer writes nothing a processing step would change, and
     // this way no setting of the user's can change what it writes.
