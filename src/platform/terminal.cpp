@@ -149,15 +149,20 @@ void stopEndingClock() {
     shared.endingClock = 0;
 }
 
-// Writes the bytes whole, unless the terminal is gone or the ending clock's time is up.
+// Writes the bytes whole, unless the terminal is gone or the ending clock's time is up (after
+// which nothing more is tried: every write would wait for a terminal that takes nothing).
 void writeWhileTimeLasts(std::string_view bytes) {
     shared.writing = 1;
-    for (std::size_t done = 0; done < bytes.size();) {
+    for (std::size_t done = 0; done < bytes.size() && !shared.endingTimeUp;) {
         const ssize_t written = write(shared.output, bytes.data() + done, bytes.size() - done);
         if (written > 0) {
             done += static_cast<std::size_t>(written);
-        } else if (written < 0 && errno == EINTR && !shared.endingTimeUp) {
+        } else if (written < 0 && errno == EINTR) {
             continue;
+        } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // Someone left the terminal non-blocking; the ending clock still bounds the wait.
+            pollfd entry{shared.output, POLLOUT, 0};
+            poll(&entry, 1, 100);
         } else {
             break;
         }
