@@ -14,7 +14,9 @@
 // - Berkeley SoftFloat has the format but is not packaged in Debian.
 // This type is one 64-bit significand, an exponent and a sign, with every result rounded once
 // from an exact 128-bit intermediate. It needs nothing but the compiler, builds for WebAssembly,
-// and its operations are inline: a few nanoseconds each.
+// and its operations are inline: in bench/extended_benchmark.cpp a chain of two dependent
+// additions or multiplications takes about 10 ns (7.3 ns natively), two divisions 13 ns (9.4);
+// whole turns take 1.1 to 1.7 times as long as natively (scripts/bench).
 //
 // A finite nonzero value is sig * 2^(exp - 63) with the top bit of sig set, subnormals included:
 // a subnormal is kept normalised, and every result below the normal range is rounded to the
