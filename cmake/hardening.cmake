@@ -1,4 +1,5 @@
-# The hardening Debian gives its own packages (dpkg-buildflags): a stack protector, fortified
+# The hardening Debian gives its own packages (dpkg-buildflags with hardening=+all): a stack
+# protector, stack clash protection, control flow protection where the target has it, fortified
 # library calls, a position-independent executable and relocations made read-only before the
 # program starts (full RELRO, immediate binding). None of it touches the arithmetic.
 #
@@ -14,6 +15,14 @@ check_pie_supported(LANGUAGES CXX)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
 add_compile_options(-fstack-protector-strong)
+include(CheckCXXCompilerFlag)
+foreach(flag -fstack-clash-protection -fcf-protection)
+  string(MAKE_C_IDENTIFIER "NUMENHOLD_HAS${flag}" has_flag)
+  check_cxx_compiler_flag(${flag} ${has_flag})
+  if(${has_flag})
+    add_compile_options(${flag})
+  endif()
+endforeach()
 
 # Fortified calls need the optimiser, and the sanitizers put their own checks on the same calls.
 string(TOUPPER "${CMAKE_BUILD_TYPE}" numenhold_build_type)
@@ -23,4 +32,6 @@ if(numenhold_fortify_given EQUAL -1 AND NOT NUMENHOLD_SANITIZE AND NOT NUMENHOLD
   add_compile_options($<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
 endif()
 
-add_link_options(LINKER:-z,relro LINKER:-z,now)
+if(CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
+  add_link_options(LINKER:-z,relro LINKER:-z,now)
+endif()
