@@ -154,7 +154,11 @@ if(NUMENHOLD_TESTS)
   add_test(NAME desktop_files
     COMMAND ${packaging_tests}/desktop_files_test.sh ${NUMENHOLD_DESKTOP_ENTRY}
             ${NUMENHOLD_METAINFO} ${PROJECT_VERSION})
-  set(packaging_test_names install_prefix deb_package deb_lintian man_page desktop_files)
+  add_test(NAME configure_without_test_libraries
+    COMMAND ${packaging_tests}/configure_test.sh ${CMAKE_COMMAND} ${PROJECT_SOURCE_DIR}
+            ${CMAKE_CXX_COMPILER})
+  set(packaging_test_names install_prefix deb_package deb_lintian man_page desktop_files
+      configure_without_test_libraries)
   # The sanitizer builds leave the fortified calls out (the sanitizers check the same calls).
   if(NUMENHOLD_HARDENING AND NOT NUMENHOLD_SANITIZE AND NOT NUMENHOLD_FUZZ)
     add_test(NAME deb_hardening
