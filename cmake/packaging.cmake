@@ -39,6 +39,8 @@ set(NUMENHOLD_PACKAGE_MAINTAINER "Numenhold maintainers <maintainers@numenhold.i
 # changelog is made from CHANGELOG.md, in Debian's format.
 find_program(NUMENHOLD_GZIP gzip)
 set(NUMENHOLD_DEBIAN_CHANGELOG ${PROJECT_BINARY_DIR}/doc/changelog)
+# Rewritten only when the maintainer changes, which then writes the changelog anew.
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/doc/maintainer CONTENT "${NUMENHOLD_PACKAGE_MAINTAINER}\n")
 add_custom_command(
   OUTPUT ${NUMENHOLD_DEBIAN_CHANGELOG}
   COMMAND ${CMAKE_COMMAND} -DCHANGELOG=${PROJECT_SOURCE_DIR}/CHANGELOG.md
@@ -46,6 +48,7 @@ add_custom_command(
           -DMAINTAINER=${NUMENHOLD_PACKAGE_MAINTAINER}
           -P ${PROJECT_SOURCE_DIR}/cmake/debian_changelog.cmake
   DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/cmake/debian_changelog.cmake
+          ${PROJECT_BINARY_DIR}/doc/maintainer
   COMMENT "Writing the Debian changelog from CHANGELOG.md"
   VERBATIM)
 set(NUMENHOLD_DOC_FILES ${NUMENHOLD_DEBIAN_CHANGELOG})
