@@ -1,11 +1,15 @@
 // Plague: with no plague running an outbreak is rolled; an outbreak or a running plague kills
 // followers one roll at a time, doctors saving some; a new outbreak is given its level, and the
 // doctors bring the level down.
+
+#include <array>
 #include <cstdint>
 
 #include "game/phases.hpp"
 #include "game/removal_passes.hpp"
+#include "numerics/draw_search.hpp"
 #include "numerics/statement_locations.hpp"
+#include "numerics/unit_steps.hpp"
 
 namespace numenhold {
 namespace {
@@ -14,22 +18,18 @@ namespace {
 // single precision, stops growing at 2^24, and with it the test that ends them.
 constexpr std::uint32_t kMostVictimRolls = (std::uint32_t{1} << 24) + 1;
 
-// Occupation numbers as the victim draw gives them (always 1 to 6).
+// The occupations by the face of the victim draw: face f is occupation number f + 1.
+constexpr std::array<Occupation, 6> kByFace{&GameState::civilians,   &GameState::farmers,
+                                            &GameState::doctors,     &GameState::soldiers,
+                                            &GameState::woodcutters, &GameState::firefighters};
+
+// The six save draws go by occupation number 1, 2, 4, 3, 5, 6: which of them is each face's.
+constexpr std::array<std::uint32_t, 6> kSaveDrawOfFace{0, 1, 3, 2, 4, 5};
+
+constexpr std::uint32_t kEveryFace = 0x3Fu;
+
 float& occupationNumbered(GameState& g, int number) {
-    switch (number) {
-        case 1:
-            return g.civilians;
-        case 2:
-            return g.farmers;
-        case 3:
-            return g.doctors;
-        case 4:
-            return g.soldiers;
-        case 5:
-            return g.woodcutters;
-        default:
-            return g.firefighters;
-    }
+    return g.*kByFace[static_cast<std::size_t>(number - 1)];
 }
 
 // Fractional counts can leave every occupation below 1 while the followers still add up to
@@ -63,6 +63,193 @@ void rollSaves(GameState& g, RandomSource& random, int victimJob) {
     }
 }
 
+// The rolls one draw at a time, as they are written. `amount` + 1 rolls, each counted in
+// `choice`. False when they ended for want of followers.
+bool victimRollsOneByOne(GameState& g, RandomSource& random) {
+    for (std::uint32_t rolls = 0; rolls < kMostVictimRolls;) {
+        g.followers = store(headCount(g));
+        if (g.followers == 0) {
+            return false;  // nobody left: no level is drawn and none is lowered
+        }
+        if (!anyoneToStrike(g)) {
+            break;
+        }
+        g.victimJob = store(1 + floorOf(6 * random.nextRandom()));
+        const int victimJob = static_cast<int>(g.victimJob);
+        if (occupationNumbered(g, victimJob) < 1) {
+            continue;  // an empty occupation: drawn again, and not counted as a roll
+        }
+        rollSaves(g, random, victimJob);
+        ++rolls;
+        g.choice = store(Extended{g.choice} + 1);
+        if (!(g.choice <= g.amount)) {
+            break;
+        }
+    }
+    return true;
+}
+
+// --- The same rolls on the generator's integer draws.
+
+// The rolls `amount` allows: the count in `choice`, from 0, reaches 2^24 and stays there.
+std::uint32_t rollsAllowed(const GameState& g) {
+    if (!(g.amount >= 1)) {
+        return 1;
+    }
+    if (g.amount >= 16777216.0f) {
+        return kMostVictimRolls;
+    }
+    return static_cast<std::uint32_t>(g.amount) + 1;
+}
+
+// How many of the save rolls 1 to 100 fail to save with these doctors: a roll s fails when
+// s >= doctors, so the failing ones are the highest.
+std::uint32_t failingSaveRolls(const GameState& g) {
+    std::uint32_t failing = 0;
+    for (std::uint32_t roll = 1; roll <= 100; ++roll) {
+        if (static_cast<float>(roll) >= g.doctors) {
+            ++failing;
+        }
+    }
+    return failing;
+}
+
+struct Roll {
+    std::uint32_t state;  // the generator after the roll's last save draw
+    std::uint64_t draws;
+    std::uint32_t face;  // the struck occupation's face
+};
+
+// A roll on occupations that no save draw can change: find one, then the six save draws.
+Roll rollLeavingEveryoneAlive(std::uint32_t state, std::uint32_t present) {
+    const FaceFound found = findFace(state, 6, present);
+    return {kStepsAhead[5].apply(found.state), std::uint64_t{found.draws} + 6, found.face};
+}
+
+// `rolls` (1 or more) rolls that change nothing. Then every roll is the same function of the
+// generator state, and the states it goes through soon repeat: a chain of rolls from one state
+// runs into a cycle after some hundred thousand rolls, however many more are asked for. The
+// cycle is found as the rolls are made (Brent's method), and the rest is taken round it by
+// arithmetic. Should no cycle show up, the rolls are simply all made.
+Roll rollsLeavingEveryoneAlive(std::uint32_t state, std::uint32_t present, std::uint64_t rolls) {
+    if (present == kEveryFace) {
+        // Every draw finds someone: seven draws a roll.
+        const std::uint64_t before = 7 * (rolls - 1);
+        const Roll last = rollLeavingEveryoneAlive(stepOver(before).apply(state), present);
+        return {last.state, before + last.draws, last.face};
+    }
+    Roll hare = rollLeavingEveryoneAlive(state, present);
+    std::uint64_t made = 1;
+    std::uint32_t tortoise = state;
+    std::uint64_t power = 1;
+    std::uint64_t cycle = 1;
+    while (made < rolls && tortoise != hare.state) {
+        if (power == cycle) {
+            tortoise = hare.state;
+            power *= 2;
+            cycle = 0;
+        }
+        const Roll next = rollLeavingEveryoneAlive(hare.state, present);
+        hare = {next.state, hare.draws + next.draws, next.face};
+        ++made;
+        ++cycle;
+    }
+    if (made == rolls) {
+        return hare;
+    }
+    // The hare is on the cycle: go round once, noting where the last roll ends.
+    const std::uint64_t rounds = (rolls - made) / cycle;
+    const std::uint64_t rest = (rolls - made) % cycle;
+    Roll end = hare;
+    Roll round = {hare.state, 0, hare.face};
+    for (std::uint64_t i = 1; i <= cycle; ++i) {
+        const Roll next = rollLeavingEveryoneAlive(round.state, present);
+        round = {next.state, round.draws + next.draws, next.face};
+        if (i == rest) {
+            end = round;
+        }
+    }
+    return {end.state, hare.draws + rounds * round.draws + (rest == 0 ? 0 : end.draws), end.face};
+}
+
+// What the rolls need to know of the occupations, taken afresh after a count changed.
+struct Settlement {
+    std::uint32_t present = 0;     // faces of the occupations holding 1 or more
+    std::uint32_t changeable = 0;  // of those, the ones a failed save lowers
+    std::uint32_t failingSaves = 0;
+};
+
+Settlement survey(const GameState& g) {
+    Settlement s;
+    s.failingSaves = failingSaveRolls(g);
+    for (std::uint32_t face = 0; face < 6; ++face) {
+        const float count = g.*kByFace[face];
+        if (count >= 1) {
+            s.present |= 1u << face;
+            if (s.failingSaves > 0 && unitStep(count, UnitStep::kDown) != count) {
+                s.changeable |= 1u << face;
+            }
+        }
+    }
+    return s;
+}
+
+// The rolls on the generator: a victim draw that lands on an empty occupation is passed over
+// with the candidates, the save draws that decide nothing are advanced over, the followers are
+// recounted only after a count changed, and rolls that can change nothing are made in bulk.
+bool victimRollsOnTheGenerator(GameState& g, Generator& generator) {
+    const std::uint32_t allowed = rollsAllowed(g);
+    std::uint32_t state = generator.state();
+    std::uint64_t draws = 0;
+    std::uint32_t rolls = 0;
+    std::uint32_t lastFace = 0;
+    bool followersLeft = true;
+    bool recount = true;
+    Settlement settlement;
+    while (rolls < allowed) {
+        if (recount) {
+            g.followers = store(headCount(g));
+            if (g.followers == 0) {
+                followersLeft = false;
+                break;
+            }
+            if (!anyoneToStrike(g)) {
+                break;
+            }
+            settlement = survey(g);
+            recount = false;
+        }
+        if (settlement.changeable == 0) {
+            const Roll bulk = rollsLeavingEveryoneAlive(state, settlement.present, allowed - rolls);
+            state = bulk.state;
+            draws += bulk.draws;
+            lastFace = bulk.face;
+            rolls = allowed;
+            break;
+        }
+        const FaceFound found = findFace(state, 6, settlement.present);
+        lastFace = found.face;
+        draws += std::uint64_t{found.draws} + 6;
+        if ((settlement.changeable >> found.face & 1u) != 0) {
+            const std::uint32_t saveDraw = kSaveDrawOfFace[found.face];
+            const std::uint32_t save = kStepsAhead[saveDraw].apply(found.state) >> 1;
+            if (wholeOfScaledDraw(save, 100) >= 100 - settlement.failingSaves) {
+                float& struck = g.*kByFace[found.face];
+                struck = unitStep(struck, UnitStep::kDown);
+                recount = true;
+            }
+        }
+        state = kStepsAhead[5].apply(found.state);
+        ++rolls;
+    }
+    if (rolls > 0) {
+        g.victimJob = store(Extended(lastFace + 1));
+    }
+    g.choice = afterUnitSteps(g.choice, UnitStep::kUp, rolls);
+    generator.advanceTo(state, draws);
+    return followersLeft;
+}
+
 }  // namespace
 
 void runPlaguePhase(GameState& g, RandomSource& random) {
@@ -82,25 +269,11 @@ void runPlaguePhase(GameState& g, RandomSource& random) {
     g.amount = store(floorOf(g.followers / (3 + floorOf(2 * random.nextRandom()))));
 
     // choice counts the rolls made; amount + 1 of them are made.
-    for (std::uint32_t rolls = 0; rolls < kMostVictimRolls;) {
-        g.followers = store(headCount(g));
-        if (g.followers == 0) {
-            return;  // nobody left: no level is drawn and none is lowered
-        }
-        if (!anyoneToStrike(g)) {
-            break;
-        }
-        g.victimJob = store(1 + floorOf(6 * random.nextRandom()));
-        const int victimJob = static_cast<int>(g.victimJob);
-        if (occupationNumbered(g, victimJob) < 1) {
-            continue;  // an empty occupation: drawn again, and not counted as a roll
-        }
-        rollSaves(g, random, victimJob);
-        ++rolls;
-        g.choice = store(Extended{g.choice} + 1);
-        if (!(g.choice <= g.amount)) {
-            break;
-        }
+    Generator* generator = random.generator();
+    const bool followersLeft = generator != nullptr ? victimRollsOnTheGenerator(g, *generator)
+                                                    : victimRollsOneByOne(g, random);
+    if (!followersLeft) {
+        return;
     }
 
     if (g.plague == 0) {
