@@ -120,56 +120,17 @@ struct Roll {
     std::uint32_t face;  // the struck occupation's face
 };
 
-// A roll on occupations that no save draw can change: find one, then the six save draws.
-Roll rollLeavingEveryoneAlive(std::uint32_t state, std::uint32_t present) {
-    const FaceFound found = findFace(state, 6, present);
-    return {kStepsAhead[5].apply(found.state), std::uint64_t{found.draws} + 6, found.face};
-}
-
-// `rolls` (1 or more) rolls that change nothing. Then every roll is the same function of the
-// generator state, and the states it goes through soon repeat: a chain of rolls from one state
-// runs into a cycle after some hundred thousand rolls, however many more are asked for. The
-// cycle is found as the rolls are made (Brent's method), and the rest is taken round it by
-// arithmetic. Should no cycle show up, the rolls are simply all made.
+// `rolls` (1 or more) rolls that change nothing: each finds an occupation of those present,
+// then makes the six save draws.
 Roll rollsLeavingEveryoneAlive(std::uint32_t state, std::uint32_t present, std::uint64_t rolls) {
     if (present == kEveryFace) {
         // Every draw finds someone: seven draws a roll.
         const std::uint64_t before = 7 * (rolls - 1);
-        const Roll last = rollLeavingEveryoneAlive(stepOver(before).apply(state), present);
-        return {last.state, before + last.draws, last.face};
+        const std::uint32_t atFace = stepOver(before + 1).apply(state);
+        return {kStepsAhead[5].apply(atFace), before + 7, wholeOfScaledDraw(atFace >> 1, 6)};
     }
-    Roll hare = rollLeavingEveryoneAlive(state, present);
-    std::uint64_t made = 1;
-    std::uint32_t tortoise = state;
-    std::uint64_t power = 1;
-    std::uint64_t cycle = 1;
-    while (made < rolls && tortoise != hare.state) {
-        if (power == cycle) {
-            tortoise = hare.state;
-            power *= 2;
-            cycle = 0;
-        }
-        const Roll next = rollLeavingEveryoneAlive(hare.state, present);
-        hare = {next.state, hare.draws + next.draws, next.face};
-        ++made;
-        ++cycle;
-    }
-    if (made == rolls) {
-        return hare;
-    }
-    // The hare is on the cycle: go round once, noting where the last roll ends.
-    const std::uint64_t rounds = (rolls - made) / cycle;
-    const std::uint64_t rest = (rolls - made) % cycle;
-    Roll end = hare;
-    Roll round = {hare.state, 0, hare.face};
-    for (std::uint64_t i = 1; i <= cycle; ++i) {
-        const Roll next = rollLeavingEveryoneAlive(round.state, present);
-        round = {next.state, round.draws + next.draws, next.face};
-        if (i == rest) {
-            end = round;
-        }
-    }
-    return {end.state, hare.draws + rounds * round.draws + (rest == 0 ? 0 : end.draws), end.face};
+    const RollsMade made = rollsOfSixFaces(state, present, 6, rolls);
+    return {made.state, made.draws, made.face};
 }
 
 // What the rolls need to know of the occupations, taken afresh after a count changed.
