@@ -18,4 +18,7 @@ void burnStocksClosedForm(GameState& g);
 // The passes one by one in single precision; a pass that changes nothing ends the damage.
 void burnStocksStepwise(GameState& g);
 
+// The passes' result for any values, with runs of exact passes taken whole.
+void burnStocksInRuns(GameState& g);
+
 }  // namespace numenhold

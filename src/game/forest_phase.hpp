@@ -17,4 +17,7 @@ void fellTreesClosedForm(GameState& g);
 // The steps one by one in single precision; a step that changes nothing ends the felling.
 void fellTreesStepwise(GameState& g);
 
+// The steps' result for any values, with runs of exact steps taken whole.
+void fellTreesInRuns(GameState& g);
+
 }  // namespace numenhold

@@ -12,5 +12,7 @@ namespace numenhold {
 // the six occupations, followers and houses whole.
 void housingLimitWhole(GameState& g);
 void housingLimitSteps(GameState& g);
+// The steps' result for any values, with runs of exact passes taken whole.
+void housingLimitInRuns(GameState& g);
 
 }  // namespace numenhold

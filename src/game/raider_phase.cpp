@@ -2,7 +2,9 @@
 // soldiers fight the band in one exchange, and every raider who survives kills a follower.
 #include "game/raider_phase.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "game/phases.hpp"
 #include "game/removal_passes.hpp"
@@ -47,19 +49,57 @@ void killPassesWhole(GameState& g) {
     g.followers = (heads - dead).toFloat();
 }
 
-void killPassesSteps(GameState& g) {
+namespace {
+
+// One pass with its recount; true when the passes go on after it.
+bool killPass(GameState& g) {
     bool changed = false;
-    do {
-        changed = false;
-        for (Occupation occupation : kKillOrder) {
-            float& count = g.*occupation;
-            if (count > 0 && g.raidKills > 0) {
-                assignNoting(count, store(Extended{count} - 1), changed);
-                assignNoting(g.raidKills, store(Extended{g.raidKills} - 1), changed);
-            }
+    for (Occupation occupation : kKillOrder) {
+        float& count = g.*occupation;
+        if (count > 0 && g.raidKills > 0) {
+            assignNoting(count, store(Extended{count} - 1), changed);
+            assignNoting(g.raidKills, store(Extended{g.raidKills} - 1), changed);
         }
-        assignNoting(g.followers, store(headCount(g)), changed);
-    } while (g.raidKills > 0 && g.followers > 0 && changed);
+    }
+    assignNoting(g.followers, store(headCount(g)), changed);
+    return g.raidKills > 0 && g.followers > 0 && changed;
+}
+
+// Full passes, as many as take every occupation above 0 and leave kills and followers.
+void killRun(GameState& g) {
+    const PassingOccupations<5> passing = passingOccupations(g, kKillOrder);
+    const RunningCount kills(g.raidKills, UnitStep::kDown, passing.taking);
+    if (passing.taking == 0 || !(anyMoves(passing) || kills.moves())) {
+        return;
+    }
+    const std::uint64_t most = std::min(exactPassesOf(passing), kills.exactPasses());
+    const auto after = [&](std::uint64_t n) {
+        GameState later = g;
+        storeAfterPasses(later, kKillOrder, passing, n);
+        later.raidKills = kills.afterPasses(n);
+        later.followers = store(headCount(later));
+        return later;
+    };
+    const std::uint64_t passes = longestRun(most, [&](std::uint64_t n) {
+        const GameState later = after(n);
+        return allStillTaking(passing, n) && later.raidKills > 0 && later.followers > 0;
+    });
+    if (passes > 0) {
+        g = after(passes);
+    }
+}
+
+}  // namespace
+
+void killPassesSteps(GameState& g) {
+    while (killPass(g)) {
+    }
+}
+
+void killPassesInRuns(GameState& g) {
+    while (killPass(g)) {
+        killRun(g);
+    }
 }
 
 namespace {
@@ -69,7 +109,7 @@ void killFollowers(GameState& g) {
                   g.raidKills, g.followers})) {
         killPassesWhole(g);
     } else {
-        killPassesSteps(g);
+        killPassesInRuns(g);
     }
 }
 

@@ -12,5 +12,7 @@ namespace numenhold {
 // those five occupations, soldiers, raidKills and followers whole.
 void killPassesWhole(GameState& g);
 void killPassesSteps(GameState& g);
+// The steps' result for any values, with runs of exact passes taken whole.
+void killPassesInRuns(GameState& g);
 
 }  // namespace numenhold

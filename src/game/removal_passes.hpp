@@ -11,6 +11,7 @@
 #include <initializer_list>
 
 #include "game/game_state.hpp"
+#include "game/step_runs.hpp"
 #include "game/whole.hpp"
 #include "numerics/numbers.hpp"
 
@@ -146,6 +147,68 @@ inline void assignNoting(float& field, float value, bool& changed) {
         changed = true;
     }
     field = value;
+}
+
+// --- Runs of passes for the fast forms: the occupations above 0 as a pass starts each lose one
+// a pass; the others take no part.
+
+template <std::size_t N>
+struct PassingOccupations {
+    std::array<RunningCount, N> counts;
+    std::array<bool, N> takes{};
+    std::uint64_t taking = 0;  // how many take part
+};
+
+template <std::size_t N>
+PassingOccupations<N> passingOccupations(const GameState& g,
+                                         const std::array<Occupation, N>& order) {
+    PassingOccupations<N> passing;
+    for (std::size_t i = 0; i < N; ++i) {
+        const float count = g.*order[i];
+        if (count > 0) {
+            passing.counts[i] = RunningCount(count, UnitStep::kDown);
+            passing.takes[i] = true;
+            ++passing.taking;
+        }
+    }
+    return passing;
+}
+
+// The passes all of them take exactly.
+template <std::size_t N>
+std::uint64_t exactPassesOf(const PassingOccupations<N>& passing) {
+    std::uint64_t most = kEndlessSteps;
+    for (const RunningCount& count : passing.counts) {
+        most = std::min(most, count.exactPasses());
+    }
+    return most;
+}
+
+template <std::size_t N>
+bool anyMoves(const PassingOccupations<N>& passing) {
+    return std::any_of(passing.counts.begin(), passing.counts.end(),
+                       [](const RunningCount& count) { return count.moves(); });
+}
+
+// True when every one taking part is still above 0 as the last of `passes` passes starts.
+template <std::size_t N>
+bool allStillTaking(const PassingOccupations<N>& passing, std::uint64_t passes) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (passing.takes[i] && !(passing.counts[i].afterPasses(passes - 1) > 0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <std::size_t N>
+void storeAfterPasses(GameState& g, const std::array<Occupation, N>& order,
+                      const PassingOccupations<N>& passing, std::uint64_t passes) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (passing.takes[i]) {
+            g.*order[i] = passing.counts[i].afterPasses(passes);
+        }
+    }
 }
 
 }  // namespace numenhold
