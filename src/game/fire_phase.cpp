@@ -103,8 +103,8 @@ void burningRun(GameState& g) {
         burning[i] = RunningCount(*stocks[i], UnitStep::kDown);
     }
     const RunningCount spread(g.fireSpread, UnitStep::kDown, 5);
-    const std::uint64_t most = exactRunLength(
-        {&burning[0], &burning[1], &burning[2], &burning[3], &burning[4], &spread});
+    const std::uint64_t most =
+        exactRunLength({&burning[0], &burning[1], &burning[2], &burning[3], &burning[4], &spread});
     const std::uint64_t passes = longestRun(most, [&](std::uint64_t n) {
         const bool anythingLeft = std::any_of(burning.begin(), burning.end(), [&](const auto& b) {
             return b.afterPasses(n - 1) >= 1;

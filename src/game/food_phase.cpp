@@ -117,8 +117,9 @@ void workedFieldsInRuns(GameState& g) {
         if (!worked.moves()) {
             return;  // the literal step would change nothing
         }
-        const std::uint64_t steps = longestRun(
-            worked.exactPasses(), [&](std::uint64_t n) { return g.fields < worked.afterPasses(n); });
+        const std::uint64_t steps = longestRun(worked.exactPasses(), [&](std::uint64_t n) {
+            return g.fields < worked.afterPasses(n);
+        });
         g.workedFields = worked.afterPasses(steps);
         if (!(g.fields < g.workedFields)) {
             return;

@@ -26,8 +26,6 @@ constexpr std::array<Occupation, 6> kByFace{&GameState::civilians,   &GameState:
 // The six save draws go by occupation number 1, 2, 4, 3, 5, 6: which of them is each face's.
 constexpr std::array<std::uint32_t, 6> kSaveDrawOfFace{0, 1, 3, 2, 4, 5};
 
-constexpr std::uint32_t kEveryFace = 0x3Fu;
-
 float& occupationNumbered(GameState& g, int number) {
     return g.*kByFace[static_cast<std::size_t>(number - 1)];
 }
@@ -123,12 +121,6 @@ struct Roll {
 // `rolls` (1 or more) rolls that change nothing: each finds an occupation of those present,
 // then makes the six save draws.
 Roll rollsLeavingEveryoneAlive(std::uint32_t state, std::uint32_t present, std::uint64_t rolls) {
-    if (present == kEveryFace) {
-        // Every draw finds someone: seven draws a roll.
-        const std::uint64_t before = 7 * (rolls - 1);
-        const std::uint32_t atFace = stepOver(before + 1).apply(state);
-        return {kStepsAhead[5].apply(atFace), before + 7, wholeOfScaledDraw(atFace >> 1, 6)};
-    }
     const RollsMade made = rollsOfSixFaces(state, present, 6, rolls);
     return {made.state, made.draws, made.face};
 }

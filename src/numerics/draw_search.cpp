@@ -182,6 +182,13 @@ template <int kRanges>
 
 RollsMade rollsOfSixFaces(std::uint32_t state, std::uint32_t wanted, std::uint32_t drawsAfter,
                           std::uint64_t rolls) {
+    if ((wanted & 0x3Fu) == 0x3Fu) {
+        // Every draw is wanted: each roll is its draw and those after it.
+        const std::uint64_t before = (std::uint64_t{drawsAfter} + 1) * (rolls - 1);
+        const std::uint32_t atFound = stepOver(before + 1).apply(state);
+        return {stepOver(drawsAfter).apply(atFound), before + 1 + drawsAfter,
+                wholeOfScaledDraw(atFound >> 1, 6)};
+    }
 #if defined(__x86_64__) || defined(__i386__)
     static const bool hasAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
                                 __builtin_cpu_supports("bmi2");

@@ -56,7 +56,8 @@ struct RollsMade {
     std::uint32_t face;   // the face the last roll found
 };
 
-// `rolls` (1 or more) such rolls from a generator state, for a face of six in `wanted`. The
+// `rolls` (1 or more) such rolls from a generator state, for a face of six in `wanted` (not
+// empty) and `drawsAfter` below 64. The
 // faces of a long stretch of draws are found together, and the rolls then walk over them bit by
 // bit: the cost is a fraction of a draw made one by one.
 RollsMade rollsOfSixFaces(std::uint32_t state, std::uint32_t wanted, std::uint32_t drawsAfter,
