@@ -22,9 +22,11 @@ Whole Whole::fromFloat(float wholeValue) {
     if (shift <= 0) {
         result = Whole{static_cast<std::int64_t>(significand >> -shift)};
     } else {
-        result.limbs_[0] = significand;
-        for (int i = 0; i < shift; ++i) {
-            result = result * 2u;
+        // The significand moved up by `shift` bits spans at most two limbs.
+        const std::uint64_t moved = std::uint64_t{significand} << (shift % 32);
+        result.limbs_[shift / 32] = static_cast<std::uint32_t>(moved);
+        if (shift / 32 + 1 < kLimbs) {
+            result.limbs_[shift / 32 + 1] = static_cast<std::uint32_t>(moved >> 32);
         }
     }
     return (bits >> 31) != 0 ? -result : result;
