@@ -112,12 +112,18 @@ template <int kRanges>
     return word;
 }
 
+// The draws after a wanted one are usually the six save draws of a plague roll; any other count
+// is the walk's parameter.
+constexpr std::uint32_t kAnyDrawsAfter = 0xFFFFFFFFu;
+
 // The walk: a roll starts at draw `next` of the current word (it may lie in a later one), finds
 // the first wanted draw from there, and the next roll starts `drawsAfter` + 1 draws later. The
 // words ahead are found while the walk goes on.
-template <int kRanges>
+template <int kRanges, std::uint32_t kDrawsAfter>
 [[gnu::always_inline]] inline RollsMade walkRolls(const FaceTest& test, std::uint32_t state,
-                                                  std::uint32_t drawsAfter, std::uint64_t rolls) {
+                                                  std::uint32_t anyDrawsAfter,
+                                                  std::uint64_t rolls) {
+    const std::uint32_t drawsAfter = kDrawsAfter != kAnyDrawsAfter ? kDrawsAfter : anyDrawsAfter;
     std::array<std::uint64_t, kRing> ring{};
     std::uint32_t ahead = state;  // the state before the word found next
     for (std::uint64_t& word : ring) {
@@ -134,9 +140,9 @@ template <int kRanges>
         current = ring[words % kRing];
     };
     for (;;) {
-        const std::uint64_t candidates = next < kWordBits ? current >> next : 0;
+        const std::uint64_t candidates = current >> next;  // next is below 64 here
         if (candidates == 0) {
-            next = next < kWordBits ? 0 : next - kWordBits;
+            next = 0;
             nextWord();
             continue;
         }
@@ -161,11 +167,14 @@ template <int kRanges>
     const FaceTest test = faceTest(wanted);
     switch (test.ranges) {
         case 1:
-            return walkRolls<1>(test, state, drawsAfter, rolls);
+            return drawsAfter == 6 ? walkRolls<1, 6>(test, state, 6, rolls)
+                                   : walkRolls<1, kAnyDrawsAfter>(test, state, drawsAfter, rolls);
         case 2:
-            return walkRolls<2>(test, state, drawsAfter, rolls);
+            return drawsAfter == 6 ? walkRolls<2, 6>(test, state, 6, rolls)
+                                   : walkRolls<2, kAnyDrawsAfter>(test, state, drawsAfter, rolls);
         default:
-            return walkRolls<3>(test, state, drawsAfter, rolls);
+            return drawsAfter == 6 ? walkRolls<3, 6>(test, state, 6, rolls)
+                                   : walkRolls<3, kAnyDrawsAfter>(test, state, drawsAfter, rolls);
     }
 }
 
