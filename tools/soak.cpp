@@ -292,7 +292,10 @@ class Soak {
             return std::to_string(upTo(7)) + (chance(0.5) ? ".5" : ".25");
         }
         if (kind < 53) {
-            return "-" + std::to_string(upTo(1000)) + (chance(0.3) ? ".5" : "");
+            std::string negative("-");
+            negative += std::to_string(upTo(1000));
+            negative += chance(0.3) ? ".5" : "";
+            return negative;
         }
         if (kind < 65) {
             // A share of what there is, so that moves and builds often go through.
@@ -443,7 +446,7 @@ int main(int argc, char** argv) {
     SoakDisplay display(soak);
     Screen screen(display);
     SoakBytes bytes(soak);
-    KeyDecoder decoder(bytes, KeyDecoder::LineFeed::kEnter);
+    KeyDecoder decoder(bytes);
     Console console(screen, decoder);
     Generator generator(static_cast<std::uint32_t>(seed * 2654435761u));
 
