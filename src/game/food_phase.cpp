@@ -21,15 +21,29 @@ constexpr std::array<Occupation, 6> kStarvationOrder{
 // With whole numbers every death gives back exactly one food, so the passes take exactly the
 // shortage, or everyone when the shortage is larger; computed directly, a shortage of 1E30
 // costs no more than one of 5.
+namespace {
+
+template <typename Number>
+void starveExactly(GameState& g) {
+    auto counts = wholeCounts<Number>(g, kStarvationOrder);
+    const Number food = exactOf<Number>(g.food);
+    const Number dead = removeInPasses(counts, -food);
+    storeCounts(g, kStarvationOrder, counts);
+    storeWhole(g.food, food + dead);
+}
+
+}  // namespace
+
 void starvationWhole(GameState& g) {
     if (!(g.food < 0)) {
         return;
     }
-    Counts<6> counts = wholeCounts(g, kStarvationOrder);
-    const Whole food = Whole::fromFloat(g.food);
-    const Whole dead = removeInPasses(counts, -food);
-    storeCounts(g, kStarvationOrder, counts);
-    storeWhole(g.food, food + dead);
+    if (allSmall({g.food, g.soldiers, g.farmers, g.doctors, g.civilians, g.woodcutters,
+                  g.firefighters})) {
+        starveExactly<Small>(g);
+    } else {
+        starveExactly<Whole>(g);
+    }
 }
 
 namespace {

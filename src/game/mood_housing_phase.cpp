@@ -20,12 +20,26 @@ constexpr std::array<Occupation, 6> kHousingOrder{
 // With whole numbers each departure lowers the count by exactly one, so the passes send away
 // exactly the followers beyond the houses, or everyone who can leave when that is not enough
 // (houses below 0). Computed directly, so that 1E30 followers cost no more than 112.
-void housingLimitWhole(GameState& g) {
-    Counts<6> counts = wholeCounts(g, kHousingOrder);
-    const Whole heads = wholeHeadCount(g);
-    const Whole gone = removeInPasses(counts, heads - Whole::fromFloat(g.houses));
+namespace {
+
+template <typename Number>
+void limitExactly(GameState& g) {
+    auto counts = wholeCounts<Number>(g, kHousingOrder);
+    const Number heads = wholeHeadCount<Number>(g);
+    const Number gone = removeInPasses(counts, Number{heads - exactOf<Number>(g.houses)});
     storeCounts(g, kHousingOrder, counts);
-    g.followers = (heads - gone).toFloat();
+    g.followers = roundedToField(Number{heads - gone});
+}
+
+}  // namespace
+
+void housingLimitWhole(GameState& g) {
+    if (allSmall({g.civilians, g.doctors, g.soldiers, g.farmers, g.woodcutters, g.firefighters,
+                  g.followers, g.houses})) {
+        limitExactly<Small>(g);
+    } else {
+        limitExactly<Whole>(g);
+    }
 }
 
 namespace {

@@ -23,17 +23,21 @@ constexpr std::array<Occupation, 5> kKillOrder{&GameState::farmers, &GameState::
 // either when the kills run out, which can happen part way through a pass, or when the recount
 // at the end of a pass finds no followers, which ends on a whole pass; in play the two meet,
 // but a count below 0 can make the recount reach 0 first.
-void killPassesWhole(GameState& g) {
-    Counts<5> counts = wholeCounts(g, kKillOrder);
-    const Whole kills = Whole::fromFloat(g.raidKills);
-    const Whole heads = wholeHeadCount(g);
-    Whole dead = 0;
+namespace {
+
+template <typename Number>
+void killExactly(GameState& g) {
+    auto counts = wholeCounts<Number>(g, kKillOrder);
+    const Number kills = exactOf<Number>(g.raidKills);
+    const Number heads = wholeHeadCount<Number>(g);
+    Number dead = 0;
     if (kills > 0) {
         bool recountEndsFirst = false;
         if (heads <= positiveTotal(counts)) {
             // The first pass after which the recount is 0 or below.
-            const Whole passes = heads > 0 ? fullPassesWithin(counts, heads - 1) + 1 : Whole{1};
-            const Whole taken = fullPassRemovals(counts, passes);
+            const Number passes =
+                heads > 0 ? fullPassesWithin(counts, Number{heads - 1}) + 1 : Number{1};
+            const Number taken = fullPassRemovals(counts, passes);
             if (taken < kills) {
                 removeFullPasses(counts, passes);
                 dead = taken;
@@ -46,7 +50,18 @@ void killPassesWhole(GameState& g) {
     }
     storeCounts(g, kKillOrder, counts);
     storeWhole(g.raidKills, kills - dead);
-    g.followers = (heads - dead).toFloat();
+    g.followers = roundedToField(Number{heads - dead});
+}
+
+}  // namespace
+
+void killPassesWhole(GameState& g) {
+    if (allSmall({g.farmers, g.doctors, g.civilians, g.woodcutters, g.firefighters, g.soldiers,
+                  g.raidKills, g.followers})) {
+        killExactly<Small>(g);
+    } else {
+        killExactly<Whole>(g);
+    }
 }
 
 namespace {

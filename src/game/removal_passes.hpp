@@ -19,8 +19,10 @@ namespace numenhold {
 
 using Occupation = float GameState::*;
 
-template <std::size_t N>
-using Counts = std::array<Whole, N>;
+// The counts of the exact model, in 192-bit whole numbers; when every value is below 2^24 in
+// magnitude, 64-bit integers hold every sum the model forms and cost far less (see `Small`).
+template <std::size_t N, typename Number = Whole>
+using Counts = std::array<Number, N>;
 
 // The followers as the phases recount them: farmers first, then from left to right.
 inline Extended headCount(const GameState& g) {
@@ -29,10 +31,11 @@ inline Extended headCount(const GameState& g) {
 }
 
 // The same sum, exact, for the whole-number forms.
-inline Whole wholeHeadCount(const GameState& g) {
-    return Whole::fromFloat(g.farmers) + Whole::fromFloat(g.civilians) +
-           Whole::fromFloat(g.doctors) + Whole::fromFloat(g.soldiers) +
-           Whole::fromFloat(g.woodcutters) + Whole::fromFloat(g.firefighters);
+template <typename Number = Whole>
+Number wholeHeadCount(const GameState& g) {
+    return exactOf<Number>(g.farmers) + exactOf<Number>(g.civilians) +
+           exactOf<Number>(g.doctors) + exactOf<Number>(g.soldiers) +
+           exactOf<Number>(g.woodcutters) + exactOf<Number>(g.firefighters);
 }
 
 inline bool allWhole(std::initializer_list<float> values) {
@@ -42,20 +45,20 @@ inline bool allWhole(std::initializer_list<float> values) {
 // --- The exact model. A pass takes one from every count above 0, so after k full passes a
 // count c has given min(c, k). Only the counts above 0 ever give anything.
 
-template <std::size_t N>
-Whole positiveTotal(const Counts<N>& counts) {
-    Whole total = 0;
-    for (const Whole& count : counts) {
-        total = total + max(count, 0);
+template <typename Number, std::size_t N>
+Number positiveTotal(const Counts<N, Number>& counts) {
+    Number total = 0;
+    for (const Number& count : counts) {
+        total = total + max(count, Number{0});
     }
     return total;
 }
 
 // What `passes` full passes take.
-template <std::size_t N>
-Whole fullPassRemovals(const Counts<N>& counts, const Whole& passes) {
-    Whole total = 0;
-    for (const Whole& count : counts) {
+template <typename Number, std::size_t N>
+Number fullPassRemovals(const Counts<N, Number>& counts, const Number& passes) {
+    Number total = 0;
+    for (const Number& count : counts) {
         if (count > 0) {
             total = total + min(count, passes);
         }
@@ -66,13 +69,13 @@ Whole fullPassRemovals(const Counts<N>& counts, const Whole& passes) {
 // The largest number of full passes that take no more than `budget` (0 or more). The removals
 // grow piecewise linearly with the passes, by one per count still above 0, so walking the
 // counts in ascending order finds the piece the budget ends in.
-template <std::size_t N>
-Whole fullPassesWithin(const Counts<N>& counts, const Whole& budget) {
-    Counts<N> ascending;
+template <typename Number, std::size_t N>
+Number fullPassesWithin(const Counts<N, Number>& counts, const Number& budget) {
+    Counts<N, Number> ascending;
     std::transform(counts.begin(), counts.end(), ascending.begin(),
-                   [](const Whole& count) { return max(count, 0); });
+                   [](const Number& count) { return max(count, Number{0}); });
     std::sort(ascending.begin(), ascending.end());
-    Whole emptied = 0;  // taken from the counts that smaller numbers of passes empty
+    Number emptied = 0;  // taken from the counts that smaller numbers of passes empty
     for (std::size_t m = 0; m < N; ++m) {
         const auto stillTaking = static_cast<std::uint32_t>(N - m);
         if (emptied + ascending[m] * stillTaking > budget) {
@@ -83,9 +86,9 @@ Whole fullPassesWithin(const Counts<N>& counts, const Whole& budget) {
     return ascending[N - 1];
 }
 
-template <std::size_t N>
-void removeFullPasses(Counts<N>& counts, const Whole& passes) {
-    for (Whole& count : counts) {
+template <typename Number, std::size_t N>
+void removeFullPasses(Counts<N, Number>& counts, const Number& passes) {
+    for (Number& count : counts) {
         if (count > 0) {
             count = count - min(count, passes);
         }
@@ -94,17 +97,17 @@ void removeFullPasses(Counts<N>& counts, const Whole& passes) {
 
 // Takes what passes in the counts' order take when they stop as soon as `budget` removals are
 // made or every count is down to 0 or below. Returns the number taken.
-template <std::size_t N>
-Whole removeInPasses(Counts<N>& counts, const Whole& budget) {
+template <typename Number, std::size_t N>
+Number removeInPasses(Counts<N, Number>& counts, const Number& budget) {
     if (!(budget > 0)) {
-        return 0;
+        return Number{0};
     }
-    const Whole passes = fullPassesWithin(counts, budget);
-    Whole removed = fullPassRemovals(counts, passes);
+    const Number passes = fullPassesWithin(counts, budget);
+    Number removed = fullPassRemovals(counts, passes);
     removeFullPasses(counts, passes);
     // The last pass stops part way: it reaches, in order, the counts still above 0 until the
     // budget is used up.
-    for (Whole& count : counts) {
+    for (Number& count : counts) {
         if (removed < budget && count > 0) {
             count = count - 1;
             removed = removed + 1;
@@ -115,25 +118,27 @@ Whole removeInPasses(Counts<N>& counts, const Whole& budget) {
 
 // --- Between the GameState and the model.
 
-template <std::size_t N>
-Counts<N> wholeCounts(const GameState& g, const std::array<Occupation, N>& order) {
-    Counts<N> counts;
+template <typename Number, std::size_t N>
+Counts<N, Number> wholeCounts(const GameState& g, const std::array<Occupation, N>& order) {
+    Counts<N, Number> counts;
     for (std::size_t i = 0; i < N; ++i) {
-        counts[i] = Whole::fromFloat(g.*order[i]);
+        counts[i] = exactOf<Number>(g.*order[i]);
     }
     return counts;
 }
 
 // A loop's result is rounded once, as it leaves the field. A field the loop left alone keeps
 // its exact bits (a -0 stays -0, as it does under the literal steps).
-inline void storeWhole(float& field, const Whole& value) {
-    if (value != Whole::fromFloat(field)) {
-        field = value.toFloat();
+template <typename Number>
+void storeWhole(float& field, const Number& value) {
+    if (value != exactOf<Number>(field)) {
+        field = roundedToField(value);
     }
 }
 
-template <std::size_t N>
-void storeCounts(GameState& g, const std::array<Occupation, N>& order, const Counts<N>& counts) {
+template <typename Number, std::size_t N>
+void storeCounts(GameState& g, const std::array<Occupation, N>& order,
+                 const Counts<N, Number>& counts) {
     for (std::size_t i = 0; i < N; ++i) {
         storeWhole(g.*order[i], counts[i]);
     }

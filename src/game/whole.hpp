@@ -8,6 +8,7 @@
 #include <array>
 #include <compare>
 #include <cstdint>
+#include <initializer_list>
 
 #include "numerics/numbers.hpp"
 
@@ -59,5 +60,49 @@ inline Whole max(const Whole& a, const Whole& b) {
 
 // True for a single that holds a whole number (every single of 2^23 or more does).
 bool isWhole(float value);
+
+// --- The same model in 64-bit integers, when every value is a whole number below 2^24 in
+// magnitude: the loops' sums and products of such values stay far below 2^63.
+using Small = std::int64_t;
+
+inline bool allSmall(std::initializer_list<float> values) {
+    for (float value : values) {
+        if (!(value > -16777216.0f && value < 16777216.0f)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <typename Number>
+Number exactOf(float wholeValue);
+template <>
+inline Whole exactOf<Whole>(float wholeValue) {
+    return Whole::fromFloat(wholeValue);
+}
+template <>
+inline Small exactOf<Small>(float wholeValue) {
+    return static_cast<Small>(wholeValue);
+}
+
+inline float roundedToField(const Whole& value) {
+    return value.toFloat();
+}
+// Exact below 2^24; beyond, rounded to nearest with ties to even, as Whole::toFloat does.
+inline float roundedToField(Small value) {
+    return static_cast<float>(value);
+}
+
+inline Small min(Small a, Small b) {
+    return b < a ? b : a;
+}
+inline Small max(Small a, Small b) {
+    return a < b ? b : a;
+}
+inline Small floorDiv(Small a, std::uint32_t divisor) {
+    const Small d = divisor;
+    const Small quotient = a / d;
+    return (a % d != 0 && a < 0) ? quotient - 1 : quotient;
+}
 
 }  // namespace numenhold
