@@ -33,9 +33,9 @@ inline Extended headCount(const GameState& g) {
 // The same sum, exact, for the whole-number forms.
 template <typename Number = Whole>
 Number wholeHeadCount(const GameState& g) {
-    return exactOf<Number>(g.farmers) + exactOf<Number>(g.civilians) +
-           exactOf<Number>(g.doctors) + exactOf<Number>(g.soldiers) +
-           exactOf<Number>(g.woodcutters) + exactOf<Number>(g.firefighters);
+    return exactOf<Number>(g.farmers) + exactOf<Number>(g.civilians) + exactOf<Number>(g.doctors) +
+           exactOf<Number>(g.soldiers) + exactOf<Number>(g.woodcutters) +
+           exactOf<Number>(g.firefighters);
 }
 
 inline bool allWhole(std::initializer_list<float> values) {

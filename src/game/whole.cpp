@@ -36,35 +36,34 @@ float Whole::toFloat() const {
     if (negative()) {
         return -(-*this).toFloat();
     }
-    int top = -1;  // index of the highest set bit
-    for (int limb = kLimbs - 1; limb >= 0 && top < 0; --limb) {
-        if (limbs_[limb] != 0) {
-            top = limb * 32 + 31 - std::countl_zero(limbs_[limb]);
-        }
+    int limb = kLimbs - 1;
+    while (limb >= 0 && limbs_[limb] == 0) {
+        --limb;
     }
-    if (top < 0) {
-        return 0.0f;
+    if (limb < 2) {
+        // Below 2^64: the conversion rounds once, to nearest with ties to even.
+        return static_cast<float>(std::uint64_t{limbs_[1]} << 32 | limbs_[0]);
     }
-    auto bit = [&](int index) { return (limbs_[index / 32] >> (index % 32)) & 1u; };
-    if (top < 24) {
-        return static_cast<float>(limbs_[0]);  // exact
+    // The 64 highest bits, the lowest of them also standing for every bit below (they decide
+    // only a tie, and the rounding falls 40 bits above it), then moved up by the bits left out.
+    const int top = limb * 32 + 31 - std::countl_zero(limbs_[limb]);  // highest set bit
+    const int dropped = top - 63;
+    const int low = dropped / 32;
+    const int shift = dropped % 32;
+    const std::uint64_t lowWord = std::uint64_t{limbs_[low + 1]} << 32 | limbs_[low];
+    const std::uint64_t above = low + 2 < kLimbs ? limbs_[low + 2] : 0;
+    const std::uint64_t high = shift == 0 ? lowWord : (lowWord >> shift) | (above << (64 - shift));
+    bool sticky = (limbs_[low] & ((std::uint32_t{1} << shift) - 1)) != 0;
+    for (int i = 0; i < low; ++i) {
+        sticky = sticky || limbs_[i] != 0;
     }
-    // Keep the 24 highest bits; round on the rest, a half going to the even significand.
-    std::uint64_t significand = 0;
-    for (int i = top; i > top - 24; --i) {
-        significand = (significand << 1) | bit(i);
+    const float rounded = static_cast<float>(high | (sticky ? 1u : 0u));
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(rounded);
+    const std::uint32_t exponent = ((bits >> 23) & 0xFFu) + static_cast<std::uint32_t>(dropped);
+    if (exponent >= 0xFFu) {
+        return kFMax;  // beyond the single range: held at FMAX
     }
-    const int dropped = top - 23;
-    const bool half = bit(dropped - 1) != 0;
-    bool sticky = false;
-    for (int i = dropped - 2; i >= 0 && !sticky; --i) {
-        sticky = bit(i) != 0;
-    }
-    if (half && (sticky || (significand & 1u) != 0)) {
-        ++significand;
-    }
-    const Extended magnitude = std::ldexp(static_cast<Extended>(significand), dropped);
-    return store(magnitude);  // exact unless beyond the single range, where it holds at FMAX
+    return std::bit_cast<float>((bits & 0x807FFFFFu) | (exponent << 23));
 }
 
 Whole operator+(Whole a, const Whole& b) {
