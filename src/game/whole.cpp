@@ -16,17 +16,18 @@ Whole Whole::fromFloat(float wholeValue) {
         return Whole{};  // zero; a whole subnormal does not exist
     }
     // value = significand * 2^shift, with a 24-bit significand.
-    const std::uint32_t significand = (bits & 0x7FFFFF) | 0x800000;
+    const std::uint64_t significand = (bits & 0x7FFFFF) | 0x800000;
     const int shift = biasedExponent - 127 - 23;
     Whole result;
     if (shift <= 0) {
-        result = Whole{static_cast<std::int64_t>(significand >> -shift)};
+        result.limbs_[0] = significand >> -shift;
     } else {
-        // The significand moved up by `shift` bits spans at most two limbs.
-        const std::uint64_t moved = std::uint64_t{significand} << (shift % 32);
-        result.limbs_[shift / 32] = static_cast<std::uint32_t>(moved);
-        if (shift / 32 + 1 < kLimbs) {
-            result.limbs_[shift / 32 + 1] = static_cast<std::uint32_t>(moved >> 32);
+        // The significand moved up by `shift` bits (at most 104) spans at most two limbs.
+        const int limb = shift / 64;
+        const int within = shift % 64;
+        result.limbs_[limb] = significand << within;
+        if (within > 40) {
+            result.limbs_[limb + 1] = significand >> (64 - within);
         }
     }
     return (bits >> 31) != 0 ? -result : result;
@@ -37,23 +38,22 @@ float Whole::toFloat() const {
         return -(-*this).toFloat();
     }
     int limb = kLimbs - 1;
-    while (limb >= 0 && limbs_[limb] == 0) {
+    while (limb > 0 && limbs_[limb] == 0) {
         --limb;
     }
-    if (limb < 2) {
+    if (limb == 0) {
         // Below 2^64: the conversion rounds once, to nearest with ties to even.
-        return static_cast<float>(std::uint64_t{limbs_[1]} << 32 | limbs_[0]);
+        return static_cast<float>(limbs_[0]);
     }
     // The 64 highest bits, the lowest of them also standing for every bit below (they decide
     // only a tie, and the rounding falls 40 bits above it), then moved up by the bits left out.
-    const int top = limb * 32 + 31 - std::countl_zero(limbs_[limb]);  // highest set bit
+    const int top = limb * 64 + 63 - std::countl_zero(limbs_[limb]);  // highest set bit
     const int dropped = top - 63;
-    const int low = dropped / 32;
-    const int shift = dropped % 32;
-    const std::uint64_t lowWord = std::uint64_t{limbs_[low + 1]} << 32 | limbs_[low];
-    const std::uint64_t above = low + 2 < kLimbs ? limbs_[low + 2] : 0;
-    const std::uint64_t high = shift == 0 ? lowWord : (lowWord >> shift) | (above << (64 - shift));
-    bool sticky = (limbs_[low] & ((std::uint32_t{1} << shift) - 1)) != 0;
+    const int low = dropped / 64;
+    const int shift = dropped % 64;
+    const std::uint64_t high =
+        shift == 0 ? limbs_[low] : (limbs_[low] >> shift) | (limbs_[low + 1] << (64 - shift));
+    bool sticky = shift != 0 && (limbs_[low] & ((std::uint64_t{1} << shift) - 1)) != 0;
     for (int i = 0; i < low; ++i) {
         sticky = sticky || limbs_[i] != 0;
     }
@@ -69,19 +69,23 @@ float Whole::toFloat() const {
 Whole operator+(Whole a, const Whole& b) {
     std::uint64_t carry = 0;
     for (int i = 0; i < Whole::kLimbs; ++i) {
-        const std::uint64_t sum = std::uint64_t{a.limbs_[i]} + b.limbs_[i] + carry;
-        a.limbs_[i] = static_cast<std::uint32_t>(sum);
-        carry = sum >> 32;
+        const std::uint64_t partial = a.limbs_[i] + b.limbs_[i];
+        const std::uint64_t sum = partial + carry;
+        carry = (partial < a.limbs_[i] ? 1u : 0u) + (sum < partial ? 1u : 0u);
+        a.limbs_[i] = sum;
     }
     return a;
 }
 
 Whole Whole::operator-() const {
-    Whole inverted;
+    Whole negated;
+    std::uint64_t carry = 1;
     for (int i = 0; i < kLimbs; ++i) {
-        inverted.limbs_[i] = ~limbs_[i];
+        const std::uint64_t inverted = ~limbs_[i];
+        negated.limbs_[i] = inverted + carry;
+        carry = negated.limbs_[i] < inverted ? 1u : 0u;
     }
-    return inverted + Whole{1};
+    return negated;
 }
 
 Whole operator*(Whole a, std::uint32_t factor) {
@@ -91,9 +95,10 @@ Whole operator*(Whole a, std::uint32_t factor) {
     }
     std::uint64_t carry = 0;
     for (int i = 0; i < Whole::kLimbs; ++i) {
-        const std::uint64_t product = std::uint64_t{a.limbs_[i]} * factor + carry;
-        a.limbs_[i] = static_cast<std::uint32_t>(product);
-        carry = product >> 32;
+        const std::uint64_t low = (a.limbs_[i] & 0xFFFFFFFFu) * factor + carry;
+        const std::uint64_t high = (a.limbs_[i] >> 32) * factor + (low >> 32);
+        a.limbs_[i] = (low & 0xFFFFFFFFu) | (high << 32);
+        carry = high >> 32;
     }
     return negative ? -a : a;
 }
@@ -103,9 +108,14 @@ Whole floorDiv(const Whole& a, std::uint32_t divisor) {
     Whole magnitude = negative ? -a : a;
     std::uint64_t remainder = 0;
     for (int i = Whole::kLimbs - 1; i >= 0; --i) {
-        const std::uint64_t current = (remainder << 32) | magnitude.limbs_[i];
-        magnitude.limbs_[i] = static_cast<std::uint32_t>(current / divisor);
-        remainder = current % divisor;
+        std::uint64_t quotient = 0;
+        for (int half = 1; half >= 0; --half) {
+            const std::uint64_t current =
+                (remainder << 32) | ((magnitude.limbs_[i] >> (32 * half)) & 0xFFFFFFFFu);
+            quotient |= (current / divisor) << (32 * half);
+            remainder = current % divisor;
+        }
+        magnitude.limbs_[i] = quotient;
     }
     if (!negative) {
         return magnitude;

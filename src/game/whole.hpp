@@ -18,14 +18,8 @@ class Whole {
   public:
     constexpr Whole() = default;
     constexpr Whole(std::int64_t value) {  // small constants convert implicitly
-        const std::uint64_t bits = static_cast<std::uint64_t>(value);
-        const std::uint32_t fill = value < 0 ? 0xFFFFFFFFu : 0u;
-        limbs_ = {static_cast<std::uint32_t>(bits),
-                  static_cast<std::uint32_t>(bits >> 32),
-                  fill,
-                  fill,
-                  fill,
-                  fill};
+        const std::uint64_t fill = value < 0 ? ~std::uint64_t{0} : 0u;
+        limbs_ = {static_cast<std::uint64_t>(value), fill, fill};
     }
 
     // The exact value of a single that holds a whole number.
@@ -44,11 +38,11 @@ class Whole {
     friend std::strong_ordering operator<=>(const Whole& a, const Whole& b);
     friend bool operator==(const Whole& a, const Whole& b) = default;
 
-    bool negative() const { return (limbs_[kLimbs - 1] & 0x80000000u) != 0; }
+    bool negative() const { return (limbs_[kLimbs - 1] >> 63) != 0; }
 
   private:
-    static constexpr int kLimbs = 6;
-    std::array<std::uint32_t, kLimbs> limbs_{};
+    static constexpr int kLimbs = 3;
+    std::array<std::uint64_t, kLimbs> limbs_{};
 };
 
 inline Whole min(const Whole& a, const Whole& b) {
