@@ -36,7 +36,10 @@ class Whole {
     friend Whole floorDiv(const Whole& a, std::uint32_t divisor);
 
     friend std::strong_ordering operator<=>(const Whole& a, const Whole& b);
-    friend bool operator==(const Whole& a, const Whole& b) = default;
+    friend bool operator==(const Whole& a, const Whole& b) {
+        return a.limbs_[0] == b.limbs_[0] && a.limbs_[1] == b.limbs_[1] &&
+               a.limbs_[2] == b.limbs_[2];
+    }
 
     bool negative() const { return (limbs_[kLimbs - 1] >> 63) != 0; }
 
