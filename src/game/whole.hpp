@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <compare>
 #include <cstdint>
 #include <initializer_list>
@@ -53,6 +54,66 @@ inline Whole min(const Whole& a, const Whole& b) {
 }
 inline Whole max(const Whole& a, const Whole& b) {
     return a < b ? b : a;
+}
+
+// The operations every closed form makes many times, inline.
+
+inline Whole Whole::fromFloat(float wholeValue) {
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(wholeValue);
+    const int biasedExponent = static_cast<int>((bits >> 23) & 0xFF);
+    if (biasedExponent == 0) {
+        return Whole{};  // zero; a whole subnormal does not exist
+    }
+    // value = significand * 2^shift, with a 24-bit significand.
+    const std::uint64_t significand = (bits & 0x7FFFFF) | 0x800000;
+    const int shift = biasedExponent - 127 - 23;
+    Whole result;
+    if (shift <= 0) {
+        result.limbs_[0] = significand >> -shift;
+    } else {
+        // The significand moved up by `shift` bits (at most 104) spans at most two limbs.
+        const int limb = shift / 64;
+        const int within = shift % 64;
+        result.limbs_[limb] = significand << within;
+        if (within > 40) {
+            result.limbs_[limb + 1] = significand >> (64 - within);
+        }
+    }
+    return (bits >> 31) != 0 ? -result : result;
+}
+
+inline Whole operator+(Whole a, const Whole& b) {
+    std::uint64_t carry = 0;
+    for (int i = 0; i < Whole::kLimbs; ++i) {
+        const std::uint64_t partial = a.limbs_[i] + b.limbs_[i];
+        const std::uint64_t sum = partial + carry;
+        carry = (partial < a.limbs_[i] ? 1u : 0u) + (sum < partial ? 1u : 0u);
+        a.limbs_[i] = sum;
+    }
+    return a;
+}
+
+inline Whole Whole::operator-() const {
+    Whole negated;
+    std::uint64_t carry = 1;
+    for (int i = 0; i < kLimbs; ++i) {
+        const std::uint64_t inverted = ~limbs_[i];
+        negated.limbs_[i] = inverted + carry;
+        carry = negated.limbs_[i] < inverted ? 1u : 0u;
+    }
+    return negated;
+}
+
+inline std::strong_ordering operator<=>(const Whole& a, const Whole& b) {
+    if (a.negative() != b.negative()) {
+        return a.negative() ? std::strong_ordering::less : std::strong_ordering::greater;
+    }
+    for (int i = Whole::kLimbs - 1; i >= 0; --i) {
+        if (a.limbs_[i] != b.limbs_[i]) {
+            return a.limbs_[i] <=> b.limbs_[i];
+        }
+    }
+    return std::strong_ordering::equal;
 }
 
 // True for a single that holds a whole number (every single of 2^23 or more does).

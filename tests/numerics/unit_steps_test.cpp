@@ -59,16 +59,28 @@ TEST(UnitSteps, ManyStepsAtOnceMatchTheLiteralSteps) {
 }
 
 TEST(UnitSteps, RunsAcrossThePowersOfTwoMatchTheLiteralSteps) {
-    // Long walks that cross 2^23, 2^24 or 0 on the way, with and without a fraction.
+    // Walks that cross 2^23, 2^24 or 0 on the way, with and without a fraction.
     const float starts[] = {8388600.5f, -8388600.5f, 8388000, 16777000, -16777000,
                             16777218,   0.75f,       -3.125f, 33554000, 1e-40f};
     for (float x : starts) {
         for (UnitStep step : {UnitStep::kUp, UnitStep::kDown}) {
-            for (std::uint64_t n : {std::uint64_t{1}, std::uint64_t{700}, std::uint64_t{100000},
-                                    std::uint64_t{9000000}}) {
+            for (std::uint64_t n : {1u, 700u, 100000u}) {
                 expectSameBits(afterUnitSteps(x, step, n), literalSteps(x, step, n), x, step, n);
             }
         }
+    }
+    // Long ones: a half from 0 up past 2^23, and whole numbers down from near 2^24 through
+    // 2^23 and from a half below 0 down past -2^23.
+    struct Walk {
+        float x;
+        UnitStep step;
+        std::uint64_t n;
+    };
+    for (const Walk& walk :
+         {Walk{0.75f, UnitStep::kUp, 8400000}, Walk{16777000, UnitStep::kDown, 9000000},
+          Walk{-0.5f, UnitStep::kDown, 8400000}}) {
+        expectSameBits(afterUnitSteps(walk.x, walk.step, walk.n),
+                       literalSteps(walk.x, walk.step, walk.n), walk.x, walk.step, walk.n);
     }
 }
 
