@@ -66,7 +66,9 @@ class Generator : public RandomSource {
   public:
     explicit Generator(std::uint32_t state = 0) : state_(state) {}
 
-    Extended nextRandom() override { return static_cast<Extended>(nextBits()) / 2147483648.0L; }
+    Extended nextRandom() override {
+        return Extended(nextBits()) * Extended(0x1p-31);  // exact: the same as / 2^31
+    }
 
     // The next draw as its 31 bits (below kDrawSpan).
     std::uint32_t nextBits() {
