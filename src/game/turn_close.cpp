@@ -191,7 +191,7 @@ void cleanUpMonster(GameState& g) {
 // The trials one draw at a time, as they are written.
 void birthTrialsOneByOne(GameState& g, RandomSource& random) {
     for (std::uint32_t trials = 0; g.choice >= 0 && trials < kMaxBirthTrials; ++trials) {
-        const Extended birth = 1 + floorOf(100.0L * random.nextRandom());
+        const Extended birth = 1 + floorOf(Extended(100) * random.nextRandom());
         if (birth < g.doctors) {
             g.civilians = store(Extended{g.civilians} + 1);
         }
@@ -282,7 +282,7 @@ void giveExtraBirths(GameState& g, RandomSource& random) {
     if (g.choice > 0) {
         g.choice = 0;
     }
-    g.choice = store(-1.0L * g.choice);
+    g.choice = store(-Extended(1) * g.choice);
     if (Generator* generator = random.generator()) {
         birthTrialsOnTheGenerator(g, *generator);
     } else {
