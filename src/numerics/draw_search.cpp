@@ -53,9 +53,9 @@ struct FaceTest {
     std::array<std::uint32_t, 3> start{};
     std::array<std::uint32_t, 3> length{};
     std::array<Lanes, kLanes> multipliers{};
-    std::array<SignedLanes, kLanes> increments{};
+    std::array<Lanes, kLanes> increments{};
     std::array<SignedLanes, kLanes> rowBits{};
-    std::array<SignedLanes, 3> offsets{};
+    std::array<Lanes, 3> offsets{};
     std::array<SignedLanes, 3> limits{};
 };
 
@@ -81,11 +81,11 @@ FaceTest faceTest(std::uint32_t wanted) {
         Lanes increments{};
         std::memcpy(&test.multipliers[row], kWordSteps.multipliers[row].data(), sizeof(Lanes));
         std::memcpy(&increments, kWordSteps.increments[row].data(), sizeof(Lanes));
-        test.increments[row] = reinterpret_cast<SignedLanes>(increments - test.start[0]);
+        test.increments[row] = increments - test.start[0];
         test.rowBits[row] = SignedLanes{} + (1 << row);
     }
     for (int r = 0; r < test.ranges; ++r) {
-        test.offsets[r] = SignedLanes{} + static_cast<std::int32_t>(test.start[r] - test.start[0]);
+        test.offsets[r] = Lanes{} + (test.start[r] - test.start[0]);
         test.limits[r] = SignedLanes{} + static_cast<std::int32_t>(test.length[r]);
     }
     return test;
@@ -97,11 +97,11 @@ template <int kRanges>
     const Lanes before = Lanes{} + state;
     SignedLanes bits{};
     for (int row = 0; row < kLanes; ++row) {
-        const SignedLanes shifted =
-            reinterpret_cast<SignedLanes>(test.multipliers[row] * before) + test.increments[row];
-        SignedLanes hit = shifted < test.limits[0];
+        // Wrapping arithmetic on the unsigned lanes; only the comparisons are signed.
+        const Lanes shifted = test.multipliers[row] * before + test.increments[row];
+        SignedLanes hit = reinterpret_cast<SignedLanes>(shifted) < test.limits[0];
         for (int r = 1; r < kRanges; ++r) {
-            hit |= shifted - test.offsets[r] < test.limits[r];
+            hit |= reinterpret_cast<SignedLanes>(shifted - test.offsets[r]) < test.limits[r];
         }
         bits |= hit & test.rowBits[row];
     }
