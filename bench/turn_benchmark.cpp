@@ -8,7 +8,7 @@
 // occupation of 1 or more is 1.7E38 woodcutters, every count 1E30 with a plague, 8,388,607.5 of
 // every occupation starving, half a woodcutter in a forest of 1E30, ten million civilians for
 // 375.5 houses, the most birth trials a turn makes, a fire without end on a fractional stock, and
-// all of those at once.
+// all of those at once; and a plague that kills in every roll among sixteen million.
 #include <benchmark/benchmark.h>
 
 #include <cfloat>
@@ -129,6 +129,17 @@ GameState fireOnAFractionalStock() {
     return g;
 }
 
+// Not among the slow turns of old, but the heaviest plague that kills: sixteen million civilians
+// and nobody else, every roll a death.
+GameState plagueOnMillions() {
+    GameState g = settlement();
+    g.civilians = 16'000'000;
+    g.food = 20'000'000;
+    g.houses = 20'000'000;
+    g.plague = 100;
+    return g;
+}
+
 GameState everyWorstAtOnce() {
     GameState g = fireOnAFractionalStock();
     g.civilians = 1e30f;
@@ -157,6 +168,7 @@ std::vector<TurnKind> turnKinds() {
         {"BM_TurnMostBirthTrials", mostBirthTrials()},
         {"BM_TurnFireOnAFractionalStock", fireOnAFractionalStock()},
         {"BM_TurnEveryWorstAtOnce", everyWorstAtOnce()},
+        {"BM_TurnPlagueOnMillions", plagueOnMillions()},
     };
 }
 

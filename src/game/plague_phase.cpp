@@ -8,6 +8,7 @@
 #include "game/phases.hpp"
 #include "game/removal_passes.hpp"
 #include "numerics/draw_search.hpp"
+#include "numerics/draw_walk.hpp"
 #include "numerics/statement_locations.hpp"
 #include "numerics/unit_steps.hpp"
 
@@ -100,16 +101,17 @@ std::uint32_t rollsAllowed(const GameState& g) {
     return static_cast<std::uint32_t>(g.amount) + 1;
 }
 
-// How many of the save rolls 1 to 100 fail to save with these doctors: a roll s fails when
-// s >= doctors, so the failing ones are the highest.
-std::uint32_t failingSaveRolls(const GameState& g) {
-    std::uint32_t failing = 0;
-    for (std::uint32_t roll = 1; roll <= 100; ++roll) {
-        if (static_cast<float>(roll) >= g.doctors) {
-            ++failing;
-        }
+// The saves that fail against d doctors: the rolls from the least whole number of d or more
+// (but at least 1) up to 100.
+std::uint32_t failingSavesAgainst(float d) {
+    if (d <= 1) {
+        return 100;
     }
-    return failing;
+    if (d > 100) {
+        return 0;
+    }
+    const auto whole = static_cast<std::uint32_t>(d);
+    return 101 - (static_cast<float>(whole) < d ? whole + 1 : whole);
 }
 
 struct Roll {
@@ -134,7 +136,7 @@ struct Settlement {
 
 Settlement survey(const GameState& g) {
     Settlement s;
-    s.failingSaves = failingSaveRolls(g);
+    s.failingSaves = failingSavesAgainst(g.doctors);
     for (std::uint32_t face = 0; face < 6; ++face) {
         const float count = g.*kByFace[face];
         if (count >= 1) {
@@ -145,6 +147,68 @@ Settlement survey(const GameState& g) {
         }
     }
     return s;
+}
+
+// Deaths while every count is below 2^24 and a whole number of 2^-36: a death of one from a
+// count of 1 or more is then an exact step, and the six-term recount is exact too, so the
+// followers are an integer total (in 2^-36) that a death lowers by 2^36. The walk over the
+// wanted draws goes on until a death changes what the rolls look for: an occupation falls below
+// 1, or nobody is counted any more.
+constexpr float kCountUnits = 0x1p36f;
+constexpr std::int64_t kOneInUnits = std::int64_t{1} << 36;
+
+bool countsInUnits(const GameState& g) {
+    for (Occupation occupation : kByFace) {
+        const float count = g.*occupation;
+        if (!(count > -16777216.0f && count < 16777216.0f) || !isWhole(count * kCountUnits)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::int64_t followersInUnits(const GameState& g) {
+    std::int64_t total = 0;
+    for (Occupation occupation : kByFace) {
+        total += static_cast<std::int64_t>(g.*occupation * kCountUnits);
+    }
+    return total;
+}
+
+struct DeathsOnTheWalk {
+    GameState& g;
+    Settlement settlement;
+    std::int64_t total;
+    std::int64_t totalAtLastRoll = 0;  // the recount as the last roll began
+
+    [[gnu::always_inline]] bool operator()(std::uint32_t atFound, std::uint32_t face) {
+        totalAtLastRoll = total;
+        if ((settlement.changeable >> face & 1u) == 0) {
+            return true;
+        }
+        const std::uint32_t save = kStepsAhead[kSaveDrawOfFace[face]].apply(atFound) >> 1;
+        if (wholeOfScaledDraw(save, 100) < 100 - settlement.failingSaves) {
+            return true;
+        }
+        float& struck = g.*kByFace[face];
+        struck = unitStep(struck, UnitStep::kDown);
+        total -= kOneInUnits;
+        if (face == 2) {
+            settlement.failingSaves = failingSavesAgainst(g.doctors);  // fewer doctors save fewer
+        }
+        return struck >= 1 && total != 0;
+    }
+};
+
+RollsMade walkDeathsPlain(std::uint32_t state, std::uint32_t present, std::uint64_t rolls,
+                          DeathsOnTheWalk& deaths, std::uint64_t& made) {
+    return drawWalk::walkAnyRanges(state, present, 6, rolls, deaths, made);
+}
+
+NUMENHOLD_DRAW_WALK_AVX2 RollsMade walkDeathsWithAvx2(std::uint32_t state, std::uint32_t present,
+                                                      std::uint64_t rolls, DeathsOnTheWalk& deaths,
+                                                      std::uint64_t& made) {
+    return drawWalk::walkAnyRanges(state, present, 6, rolls, deaths, made);
 }
 
 // The rolls on the generator: a victim draw that lands on an empty occupation is passed over
@@ -179,6 +243,21 @@ bool victimRollsOnTheGenerator(GameState& g, Generator& generator) {
             lastFace = bulk.face;
             rolls = allowed;
             break;
+        }
+        if (countsInUnits(g)) {
+            DeathsOnTheWalk deaths{g, settlement, followersInUnits(g)};
+            std::uint64_t made = 0;
+            const RollsMade walked =
+                drawWalk::hasAvx2()
+                    ? walkDeathsWithAvx2(state, settlement.present, allowed - rolls, deaths, made)
+                    : walkDeathsPlain(state, settlement.present, allowed - rolls, deaths, made);
+            state = walked.state;
+            draws += walked.draws;
+            lastFace = walked.face;
+            rolls += static_cast<std::uint32_t>(made);
+            g.followers = static_cast<float>(deaths.totalAtLastRoll) / kCountUnits;
+            recount = true;  // an occupation emptied or nobody is counted: look again
+            continue;
         }
         const FaceFound found = findFace(state, 6, settlement.present);
         lastFace = found.face;

@@ -286,6 +286,33 @@ TEST(FastForms, PlagueRollsThatChangeNobodyMatchTheDrawsOneByOne) {
     }
 }
 
+TEST(FastForms, LongPlaguesWithDeathsMatchTheDrawsOneByOne) {
+    // Hundreds of thousands of rolls that kill: whole and fractional counts, doctors who die
+    // and so save fewer, occupations that empty on the way, and counts too small to be counted
+    // in the integer total.
+    struct Case {
+        float civilians, farmers, doctors, soldiers, woodcutters, firefighters;
+    };
+    const Case cases[] = {
+        {300000, 0, 0, 0, 0, 0},
+        {250000.5f, 1000.25f, 60, 0, 3, 0},
+        {0.5f, 120000, 99.5f, 7, 0, 40000.125f},
+        {200000, 5, 2, 1e-30f, 0, 0},
+        {150000, 150000, 150000, 150000, 150000, 150000},
+    };
+    for (const Case& c : cases) {
+        GameState g;
+        g.civilians = c.civilians;
+        g.farmers = c.farmers;
+        g.doctors = c.doctors;
+        g.soldiers = c.soldiers;
+        g.woodcutters = c.woodcutters;
+        g.firefighters = c.firefighters;
+        g.plague = 50;
+        expectSameTurnPart(runPlaguePhase, g, 424242u);
+    }
+}
+
 TEST(FastForms, BirthTrialsMatchTheDrawsOneByOne) {
     AwkwardValues values{11};
     int mostTrials = 0;
