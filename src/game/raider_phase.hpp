@@ -1,5 +1,5 @@
-// The kill passes of the raider phase in both of their forms, so that tests can hold the exact
-// whole-number form against the literal single-precision steps.
+// The kill passes of the raider phase in their three forms, so that tests can hold the exact
+// whole-number form and the runs of exact passes against the literal single-precision steps.
 #pragma once
 
 #include "game/game_state.hpp"

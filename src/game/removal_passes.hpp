@@ -1,5 +1,5 @@
 // Passes over the occupations that take one follower from each in a fixed order: the shape of
-// the starvation, raid kill and housing loops. Here are the pieces their two forms share: the
+// the starvation, raid kill and housing loops. Here are the pieces their forms share: the
 // exact whole-number model of the passes, and the single-precision bookkeeping of the literal
 // steps.
 #pragma once
