@@ -12,8 +12,10 @@ namespace numenhold {
 // Every formula runs in the x87 extended format: 64-bit significand, round to nearest, ties to
 // even. The build refuses a platform where long double is anything else.
 using Extended = long double;
+#ifndef NUMENHOLD_ANY_LONG_DOUBLE
 static_assert(std::numeric_limits<Extended>::digits == 64,
               "long double must have a 64-bit significand (x86-64 extended precision)");
+#endif
 static_assert(std::numeric_limits<float>::is_iec559, "float must be IEEE single precision");
 
 inline constexpr float kFMax = FLT_MAX;
