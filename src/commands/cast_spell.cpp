@@ -23,9 +23,9 @@ struct Spell {
 // Indexed by spell number minus one.
 constexpr std::array<Spell, 5> kSpells{{
     {"1 Create 10 civilians at a cost of 600 energy", 600,
-     [](GameState& g) { g.civilians = store(10.0L + g.civilians); }},
+     [](GameState& g) { g.civilians = store(Extended(10) + g.civilians); }},
     {"2 Create 30 food at a cost of 1100 energy", 1100,
-     [](GameState& g) { g.food = store(30.0L + g.food); }},
+     [](GameState& g) { g.food = store(Extended(30) + g.food); }},
     {"3 Stop a plague at a cost of 3000 energy", 3000, [](GameState& g) { g.plague = 0; }},
     {"4 kill 25 raiders at a cost of 1250 energy", 1250,
      [](GameState& g) {

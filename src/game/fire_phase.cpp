@@ -14,12 +14,12 @@ namespace {
 // The size of a new fire: mostly the houses and the food weighed by the fields, lowered by the
 // tree plague's running total, scaled by one draw.
 Extended newFireSize(const GameState& g, RandomSource& random) {
-    const Extended a = (Extended{g.forestChange} + 25.0L * g.houses) + g.wood;
-    const Extended b =
-        (((Extended{g.forestChange} + 25.0L * g.houses) + g.wood) + g.food) + 5.0L * g.fields;
-    const Extended x = a + b * (5.0L * g.fields);
+    const Extended a = (Extended{g.forestChange} + Extended(25) * g.houses) + g.wood;
+    const Extended b = (((Extended{g.forestChange} + Extended(25) * g.houses) + g.wood) + g.food) +
+                       Extended(5) * g.fields;
+    const Extended x = a + b * (Extended(5) * g.fields);
     const Extended y = floorOf(x * random.nextRandom());
-    return floorOf((1.0L + y) / 100.0L);
+    return floorOf((Extended(1) + y) / Extended(100));
 }
 
 std::array<float*, 5> burningOrder(GameState& g) {
@@ -106,9 +106,9 @@ void burnStocks(GameState& g) {
 }
 
 void runFirePhase(GameState& g, RandomSource& random) {
-    const Extended growth = 1 + floorOf(20.0L * random.nextRandom());
+    const Extended growth = 1 + floorOf(Extended(20) * random.nextRandom());
     g.fire = store(growth * g.fire);
-    const Extended outbreak = 1 + floorOf(20.0L * random.nextRandom());
+    const Extended outbreak = 1 + floorOf(Extended(20) * random.nextRandom());
     if (outbreak == 1 && g.fire == 0) {
         g.fire = store(newFireSize(g, random));
     }
@@ -121,7 +121,7 @@ void runFirePhase(GameState& g, RandomSource& random) {
         g.firefighters = 0;
     }
     if (g.firefighters != 0 && g.fire != 0) {
-        const Extended recruit = floorOf(20.0L * random.nextRandom());
+        const Extended recruit = floorOf(Extended(20) * random.nextRandom());
         if (recruit == 1) {
             g.firefighters = store(Extended{g.firefighters} + 1);
         }

@@ -102,7 +102,7 @@ void runFoodPhase(GameState& g, RandomSource& random) {
     workFields(g);
 
     if (g.drought == 0) {
-        g.food = store(3.0L * g.workedFields + g.food);
+        g.food = store(Extended(3) * g.workedFields + g.food);
     }
     if (g.drought > 0) {
         g.drought = store(Extended{g.drought} - 1);

@@ -55,10 +55,10 @@ void runForestPhase(GameState& g, RandomSource& random) {
         // The spread is certain, yet it takes a value from the generator; the value decides
         // nothing, but drawing it keeps every later draw of the turn where it belongs.
         random.nextRandom();
-        g.treePlague = store(6.0L * g.treePlague);
+        g.treePlague = store(Extended(6) * g.treePlague);
     }
     if (g.treePlague <= 0) {
-        const Extended outbreak = 1 + floorOf(16.0L * random.nextRandom());
+        const Extended outbreak = 1 + floorOf(Extended(16) * random.nextRandom());
         if (outbreak == 1) {
             g.treePlague = 1;
         }
@@ -66,11 +66,11 @@ void runForestPhase(GameState& g, RandomSource& random) {
     g.forestChange = store(Extended{g.forestChange} - g.treePlague);
 
     if (g.treePlague < 1) {
-        const Extended divisor = 1 + floorOf(9.0L * random.nextRandom());
+        const Extended divisor = 1 + floorOf(Extended(9) * random.nextRandom());
         g.trees = store(floorOf(Extended{g.trees} / divisor) + g.trees);
     }
     if (g.treePlague > 0) {
-        const Extended divisor = 7 + floorOf(3.0L * random.nextRandom());
+        const Extended divisor = 7 + floorOf(Extended(3) * random.nextRandom());
         g.trees = store(floorOf(Extended{g.trees} / divisor) + g.trees);
     }
 }

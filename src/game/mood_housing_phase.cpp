@@ -62,7 +62,7 @@ void runMoodHousingPhase(GameState& g) {
     if (g.food == 0 || g.followers == 0) {
         g.choice = 0;
     } else {
-        g.choice = store(Extended{g.food} / g.followers * 12.5L);
+        g.choice = store(Extended{g.food} / g.followers * Extended(12.5));
     }
     if (g.choice < 0) {
         g.foodMood = g.choice;

@@ -71,7 +71,7 @@ void runPlaguePhase(GameState& g, RandomSource& random) {
     if (g.plague <= 0) {
         g.followers = store(headCount(g));
         g.choice = store(outbreakThreshold(g));
-        const Extended outbreak = floorOf((2.0L + g.choice) * random.nextRandom());
+        const Extended outbreak = floorOf((Extended(2) + g.choice) * random.nextRandom());
         if (outbreak < g.choice) {
             return;
         }

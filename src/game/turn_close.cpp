@@ -25,9 +25,9 @@ void measureGrowth(GameState& g) {
 
 void computeFear(GameState& g) {
     Extended s = Extended{g.amount} * g.drought;
-    s = s + (Extended{g.foodMood} - 2.0L * g.foodMood);
+    s = s + (Extended{g.foodMood} - Extended(2) * g.foodMood);
     s = s + g.plagueFear;
-    s = s + (floorOf(1.5L * g.raiders) - g.soldiers);
+    s = s + (floorOf(Extended(1.5) * g.raiders) - g.soldiers);
     s = s - g.lastLoss;
     s = s + g.fearOfYou;
     g.fear = store(floorOf(s));
@@ -37,10 +37,10 @@ void computeFear(GameState& g) {
 // monster lives on with no soldier able to hurt it, and so rampages.
 bool fightMonster(GameState& g, RandomSource& random) {
     for (;;) {
-        const Extended arrival = 1 + floorOf(20.0L * random.nextRandom());
+        const Extended arrival = 1 + floorOf(Extended(20) * random.nextRandom());
         if (arrival == 1 || g.monsterHealth >= 1) {
-            g.monsterHealth = store(1 + floorOf(499.0L * random.nextRandom()));
-            g.monsterStrength = store(1 + floorOf(50.0L * random.nextRandom()));
+            g.monsterHealth = store(1 + floorOf(Extended(499) * random.nextRandom()));
+            g.monsterStrength = store(1 + floorOf(Extended(50) * random.nextRandom()));
         }
         if (g.monsterHealth < 1) {
             return false;
@@ -192,9 +192,9 @@ void giveExtraBirths(GameState& g, RandomSource& random) {
     if (g.choice > 0) {
         g.choice = 0;
     }
-    g.choice = store(-1.0L * g.choice);
+    g.choice = store(-Extended(1) * g.choice);
     for (std::uint32_t trials = 0; g.choice >= 0 && trials < kMaxBirthTrials; ++trials) {
-        const Extended birth = 1 + floorOf(100.0L * random.nextRandom());
+        const Extended birth = 1 + floorOf(Extended(100) * random.nextRandom());
         if (birth < g.doctors) {
             g.civilians = store(Extended{g.civilians} + 1);
         }

@@ -61,7 +61,7 @@ float Whole::toFloat() const {
     if (half && (sticky || (significand & 1u) != 0)) {
         ++significand;
     }
-    const Extended magnitude = std::ldexp(static_cast<Extended>(significand), dropped);
+    const Extended magnitude = timesPowerOfTwo(Extended(significand), dropped);
     return store(magnitude);  // exact unless beyond the single range, where it holds at FMAX
 }
 

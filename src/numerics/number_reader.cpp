@@ -2,8 +2,10 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
 #include <string>
+
+#include "numerics/decimal_conversion.hpp"
 
 namespace numenhold {
 namespace {
@@ -145,20 +147,20 @@ Extended readNumber(std::string_view line) {
     }
 
     if (!anyDigit || kept.empty()) {
-        return negative ? -0.0L : 0.0L;
+        return negative ? -Extended(0) : Extended(0);
     }
     // Q: the power of ten of the first significant digit, plus one.
     const int q = scale + static_cast<int>(kept.size()) + exponent;
     if (q >= kPowerLimit) {
-        return negative ? -0x1p127L : 0x1p127L;
+        const Extended twoTo127(0x1p127f);
+        return negative ? -twoTo127 : twoTo127;
     }
     if (q <= -kPowerLimit) {
-        return negative ? -0.0L : 0.0L;
+        return negative ? -Extended(0) : Extended(0);
     }
-    // The exact decimal value, rounded once to extended precision.
-    const std::string text = kept + "e" + std::to_string(scale + exponent);
-    const Extended magnitude = std::strtold(text.c_str(), nullptr);
-    return negative ? -magnitude : magnitude;
+    // The exact decimal value, rounded once to extended precision: by our own conversion, since
+    // a library's strtold rounds to its own long double, which is not the x87 format everywhere.
+    return fromSoft(decimalToSoftExtended(negative, std::stoull(kept), scale + exponent));
 }
 
 }  // namespace numenhold

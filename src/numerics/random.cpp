@@ -2,10 +2,15 @@
 
 #include <bit>
 
+#include "numerics/decimal_conversion.hpp"
+
 namespace numenhold {
 
 Extended secondsSinceMidnight(Clock& clock) {
-    return static_cast<Extended>(clock.ticksSinceMidnight()) * 0.05492549321979919L;
+    // 0.05492549321979919 rounded once to extended precision.
+    static const Extended kSecondsPerTick =
+        fromSoft(decimalToSoftExtended(false, 5492549321979919, -17));
+    return Extended(clock.ticksSinceMidnight()) * kSecondsPerTick;
 }
 
 void seedRandom(Generator& generator, Clock& clock) {

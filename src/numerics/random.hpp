@@ -22,7 +22,7 @@ class Generator : public RandomSource {
 
     Extended nextRandom() override {
         state_ = state_ * 134775813u + 1u;
-        return static_cast<Extended>(state_ >> 1) / 2147483648.0L;
+        return Extended(state_ >> 1) * Extended(0x1p-31);  // exact: the same as / 2^31
     }
 
     std::uint32_t state() const { return state_; }

@@ -44,7 +44,7 @@ void startTurn(GameState& g) {
     g.startFollowers = g.followers;
     clampAtZero(g.growth);
     if (g.food != 0 && g.followers != 0) {
-        g.choice = store(floorOf(Extended{g.food} / g.followers * 12.5L));
+        g.choice = store(floorOf(Extended{g.food} / g.followers * Extended(12.5)));
     } else {
         g.choice = 0;
     }
@@ -56,7 +56,7 @@ void startTurn(GameState& g) {
         g.fearOfYou = 0;
         g.plague = 0;
     }
-    g.belief = store(2.0L * g.fearOfYou + g.happiness + g.beliefTermB + g.beliefTermA);
+    g.belief = store(Extended(2) * g.fearOfYou + g.happiness + g.beliefTermB + g.beliefTermA);
 }
 
 void showEvents(GameState& g, Console& console) {

@@ -12,7 +12,7 @@ namespace {
 
 using testing::ScriptedRandom;
 
-constexpr Extended kLargestDraw = 2147483647.0L / 2147483648.0L;
+const Extended kLargestDraw = timesPowerOfTwo(Extended(2147483647), -31);
 constexpr float kTwoTo24 = 16777216.0f;
 
 // h = floorOf(20 * value) in the firefighters' draw.

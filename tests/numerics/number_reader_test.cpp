@@ -66,7 +66,7 @@ TEST(ReadNumber, Table) {
 TEST(ReadNumber, MinusAloneIsNegativeZero) {
     const Extended value = readNumber("-");
     EXPECT_EQ(value, 0);
-    EXPECT_TRUE(std::signbit(value));
+    EXPECT_TRUE(signBit(value));
 }
 
 TEST(ReadNumber, ValuesBeyondSinglePrecisionStoreSaturatedOrAsZero) {

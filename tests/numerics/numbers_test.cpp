@@ -25,14 +25,22 @@ TEST(FloorOf, RoundsTowardMinusInfinity) {
     EXPECT_EQ(floorOf(-3.0L), -3.0L);
 }
 
-TEST(FloorOf, AgreesWithTheLibraryFloorAcrossTheRange) {
+TEST(FloorOf, IsExactAcrossTheRangeAndKeepsTheSignOfZero) {
     // Just below 2^63 the extended format still holds halves.
-    for (Extended x : {0.0L, -0.0L, 0.5L, -0.5L, 1.0L, -1.0L, 0x1p62L + 0.5L, -0x1p62L - 0.5L,
-                       0x1p63L - 0.5L, -0x1p63L + 0.5L, 0x1p63L, -0x1p63L, 0x1p64L, 1e30L, -1e30L,
-                       0x1p-16445L, -0x1p-16445L, 16777216.5L, -16777216.5L}) {
-        const Extended expected = std::floor(x);
-        EXPECT_EQ(floorOf(x), expected) << static_cast<double>(x);
-        EXPECT_EQ(std::signbit(floorOf(x)), std::signbit(expected)) << static_cast<double>(x);
+    struct Case {
+        Extended x;
+        Extended expected;
+    };
+    for (const Case& c :
+         {Case{0.0L, 0.0L}, Case{-0.0L, -0.0L}, Case{0.5L, 0.0L}, Case{-0.5L, -1.0L},
+          Case{1.0L, 1.0L}, Case{-1.0L, -1.0L}, Case{0x1p62L + 0.5L, 0x1p62L},
+          Case{-0x1p62L - 0.5L, -0x1p62L - 1}, Case{0x1p63L - 0.5L, 0x1p63L - 1},
+          Case{-0x1p63L + 0.5L, -0x1p63L}, Case{0x1p63L, 0x1p63L}, Case{-0x1p63L, -0x1p63L},
+          Case{0x1p64L, 0x1p64L}, Case{1e30L, 1e30L}, Case{-1e30L, -1e30L}, Case{0x1p-16445L, 0.0L},
+          Case{-0x1p-16445L, -1.0L}, Case{16777216.5L, 16777216.0L},
+          Case{-16777216.5L, -16777217.0L}}) {
+        EXPECT_EQ(floorOf(c.x), c.expected) << static_cast<double>(c.x);
+        EXPECT_EQ(signBit(floorOf(c.x)), signBit(c.expected)) << static_cast<double>(c.x);
     }
 }
 
