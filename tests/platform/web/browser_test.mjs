@@ -99,15 +99,19 @@ function expectSame(shown, block, where) {
 }
 
 // Plays the answers and compares the screen before the first one and after each.
-async function playAndCompare(page, replayTool, state, answers, typeAnswer) {
+async function playAndCompare(page, seed, answers, typeAnswer) {
   const withEnter = answers.map((answer) => [...answer, 'Enter']);
-  const blocks = replayBlocks(replayTool, state, keyBytes(withEnter.flat()));
+  const blocks = replayBlocks(options.replay, seed, keyBytes(withEnter.flat()));
+  // Where the keys run out while a question waits, the page simply goes on waiting.
+  if (blocks.at(-1).kind === 'eof') {
+    blocks.pop();
+  }
   if (blocks.length !== answers.length + 1) {
     throw new Error(`the replay tool asked ${blocks.length - 1} questions for ${answers.length} answers`);
   }
   expectSame(await settledScreen(page), blocks[0], 'before the first answer');
   for (const [index, answer] of withEnter.entries()) {
-    await typeAnswer(page, answer);
+    await typeAnswer(page, answer, index);
     expectSame(await settledScreen(page), blocks[index + 1],
       `after answer ${index + 1} (${answer.join(' ')})`);
   }
@@ -117,8 +121,15 @@ async function playAndCompare(page, replayTool, state, answers, typeAnswer) {
 const cases = {
   async 'a scripted game looks exactly as the replay tool prints it'(browser, site) {
     const page = await browser.newPage();
+    const elsewhere = [];
+    page.on('request', (request) => {
+      if (!request.url().startsWith(site.url)) {
+        elsewhere.push(request.url());
+      }
+    });
     await page.goto(`${site.url}?state=${kState}`);
-    const blocks = await playAndCompare(page, options.replay, kState, kScriptedGame, typeOnKeyboard);
+    const blocks = await playAndCompare(page, ['--state', String(kState)], kScriptedGame,
+      typeOnKeyboard);
     if (blocks.at(-1).kind !== 'end') {
       throw new Error('the scripted game does not end with a quit');
     }
@@ -128,6 +139,23 @@ const cases = {
     }
     await page.click('#play-again');
     expectSame(await settledScreen(page), blocks[0], 'after playing again');
+    if (elsewhere.length > 0) {
+      throw new Error(`the page asked for more than its own files: ${elsewhere.join(' ')}`);
+    }
+    await page.close();
+  },
+
+  async 'without a state in its address the page seeds from the local time of day'(browser, site) {
+    const page = await browser.newPage();
+    // Noon in India (UTC+5:30) is clock tick 786520 since local midnight.
+    await page.emulateTimezone('Asia/Kolkata');
+    await page.evaluateOnNewDocument(() => {
+      const noon = Date.UTC(2026, 11, 24, 6, 30, 0);
+      Date.now = () => noon;
+    });
+    await page.goto(site.url);
+    const turns = [[], [], [], ['1'], [], ['1'], [], ['1'], [], ['1'], [], ['1'], []];
+    await playAndCompare(page, ['--ticks', '786520'], turns, typeOnKeyboard);
     await page.close();
   },
 
@@ -149,12 +177,10 @@ const cases = {
       [],
       ['5'], ['3'],
     ];
-    await playAndCompare(page, options.replay, state, answers, typeOnScreenKeys);
-    // The focus stayed on the screen: the keyboard still types into the game.
-    const before = await settledScreen(page);
-    if (!before.ended) {
-      throw new Error('the game did not end');
-    }
+    // One answer on the keyboard in between: the on-screen keys leave the focus on the screen.
+    const typeMostlyOnScreen = (onPage, answer, index) =>
+      index === 7 ? typeOnKeyboard(onPage, answer) : typeOnScreenKeys(onPage, answer);
+    await playAndCompare(page, ['--state', String(state)], answers, typeMostlyOnScreen);
     await page.close();
   },
 };

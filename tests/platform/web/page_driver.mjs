@@ -99,9 +99,10 @@ export function keyBytes(keys) {
   return keys.map((key) => kKeyBytes[key] ?? key).join('');
 }
 
-// The replay tool's blocks for a state and key bytes: { kind, row, column, rows } each.
-export function replayBlocks(replayTool, state, bytes) {
-  const run = spawnSync(replayTool, ['--state', String(state)], { input: Buffer.from(bytes, 'latin1') });
+// The replay tool's blocks for a seed (['--state', S] or ['--ticks', T]) and key bytes:
+// { kind, question, row, column, rows } each.
+export function replayBlocks(replayTool, seed, bytes) {
+  const run = spawnSync(replayTool, seed, { input: Buffer.from(bytes, 'latin1') });
   if (run.status !== 0) {
     throw new Error(`${replayTool} failed: ${run.stderr}`);
   }
