@@ -21,8 +21,8 @@ if (!options.page || !options.replay) {
   process.exit(2);
 }
 
-// A whole program run, one answer a line: keys are typed one by one (Backspace and Escape by
-// name), and each answer ends with Enter. It moves followers, builds, asks for odd numbers, edits its answers, plays
+// A whole program run, one answer a line: keys are typed one by one (Backspace, Escape and the
+// cursor and function keys by name), and each answer ends with Enter. It moves followers, builds, asks for odd numbers, edits its answers, plays
 // turns, goes back from the quit question, restarts and quits.
 const kState = 20261224;
 const kScriptedGame = [
@@ -48,7 +48,7 @@ const kScriptedGame = [
   ['2'], ['1'], ['2', '.', '5'], ['4'], ['1'],  // two and a half soldiers
   [],
   ['1'],                                        // a turn
-  [],
+  ['9', 'ArrowLeft', 'F1', 'ArrowUp'],          // events: Left erases, F1 and Up are blanks
   ['3'],                                        // build
   ['1'], ['1', '0', '0'],                       //   100 houses: too little wood
   [],

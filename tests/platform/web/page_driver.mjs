@@ -92,8 +92,15 @@ export async function launchBrowser() {
   };
 }
 
-// The bytes a keyboard sends for a key, as the widget passes them on.
-const kKeyBytes = { Enter: '\r', Backspace: '\x7f', Escape: '\x1b' };
+// The bytes the widget sends for a key (cursor keys in their normal mode, which the game keeps).
+const kKeyBytes = {
+  Enter: '\r',
+  Backspace: '\x7f',
+  Escape: '\x1b',
+  ArrowLeft: '\x1b[D',
+  ArrowUp: '\x1b[A',
+  F1: '\x1bOP',
+};
 
 export function keyBytes(keys) {
   return keys.map((key) => kKeyBytes[key] ?? key).join('');
