@@ -72,6 +72,8 @@ export async function launchBrowser() {
     '--disable-background-networking',
     '--disable-component-update',
     '--disable-sync',
+    // Containers often have a small /dev/shm.
+    '--disable-dev-shm-usage',
   ];
   // Chromium refuses to start as root with its sandbox on.
   if (process.getuid?.() === 0) {
