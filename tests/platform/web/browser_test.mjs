@@ -159,6 +159,41 @@ const cases = {
     await page.close();
   },
 
+  async 'long games typed ahead look the same'(browser, site) {
+    // 1500 answers drawn from a fixed little generator: turns, dialogs, odd and huge numbers,
+    // some forty games lost and restarted. Keys typed ahead are handled without a frame in
+    // between, so they go in 25 answers at a time, and the screen is compared after each lot.
+    const choices = ['1', '1', '1', '1', '2', '3', '4', '5', '6', '0', '2.5', '-3', '1E40', '150',
+      '7', '100', '-1.5', '', '', '1', '1', '1', '99', '1E3'];
+    let seed = 1;
+    const nextChoice = () => {
+      seed = (seed * 1103515245 + 12345) % 2147483648;
+      return choices[Math.floor((seed / 2147483648) * choices.length)];
+    };
+    const answers = Array.from({ length: 1500 }, nextChoice);
+    const state = 4242;
+    const asBytes = (some) => some.map((answer) => `${answer}\r`).join('');
+    // Where an answer would end the program, it restarts (or goes back) instead: 1.
+    let blocks;
+    for (;;) {
+      blocks = replayBlocks(options.replay, ['--state', String(state)], asBytes(answers));
+      if (blocks.at(-1).kind === 'eof') {
+        break;
+      }
+      answers[blocks.length - 2] = '1';
+    }
+    const page = await browser.newPage();
+    await page.goto(`${site.url}?state=${state}`);
+    await settledScreen(page);
+    for (let done = 0; done < answers.length; done += 25) {
+      const lot = answers.slice(done, done + 25);
+      await page.evaluate((keys) => window.numenhold.term.paste(keys), asBytes(lot));
+      expectSame(await settledScreen(page), blocks[done + lot.length],
+        `after ${done + lot.length} answers typed ahead`);
+    }
+    await page.close();
+  },
+
   async 'the on-screen keys type what the keyboard types'(browser, site) {
     const page = await browser.newPage();
     const state = 7;
