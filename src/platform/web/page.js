@@ -156,15 +156,16 @@ const page = {
       shown.writesPending -= 1;
       shown.questions = questions;
       if (ended) {
+        // The last screen stays; Enter or a tap on the button plays again.
         shown.ended = true;
         endedPanel.hidden = false;
+        playAgainButton.focus();
       }
     });
   },
   playAgain() {
     return new Promise((resolve) => {
       playAgainWanted = resolve;
-      playAgainButton.focus();
     });
   },
 };

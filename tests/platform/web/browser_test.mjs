@@ -137,7 +137,8 @@ const cases = {
     if (!(await page.$eval('#ended', (panel) => !panel.hidden))) {
       throw new Error('no offer to play again after the quit');
     }
-    await page.click('#play-again');
+    // Enter on the offer (it has the focus) plays again.
+    await page.keyboard.press('Enter');
     expectSame(await settledScreen(page), blocks[0], 'after playing again');
     if (elsewhere.length > 0) {
       throw new Error(`the page asked for more than its own files: ${elsewhere.join(' ')}`);
