@@ -216,7 +216,11 @@ const cases = {
     // One answer on the keyboard in between: the on-screen keys leave the focus on the screen.
     const typeMostlyOnScreen = (onPage, answer, index) =>
       index === 7 ? typeOnKeyboard(onPage, answer) : typeOnScreenKeys(onPage, answer);
-    await playAndCompare(page, ['--state', String(state)], answers, typeMostlyOnScreen);
+    const blocks = await playAndCompare(page, ['--state', String(state)], answers,
+      typeMostlyOnScreen);
+    // A tap on the offer plays again.
+    await page.click('#play-again');
+    expectSame(await settledScreen(page), blocks[0], 'after playing again');
     await page.close();
   },
 };
