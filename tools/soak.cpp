@@ -7,9 +7,11 @@
 //
 //     numenhold-soak [--turns N] [--seed S]
 //
-// N defaults to 1000000, S to 1. The same seed plays the same game. Exit status 0 when every
+// N defaults to 1000000, S to 1. The same seed plays the same games on every machine (the
+// "states digest" folds every field after every question). Exit status 0 when every
 // check held, 1 with a line on standard error when one failed, 2 for a bad command line.
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -135,6 +137,7 @@ class Soak {
                     static_cast<unsigned long long>(longestGame_));
         std::printf("program runs     %llu\n", static_cast<unsigned long long>(programRuns_));
         std::printf("questions        %llu\n", static_cast<unsigned long long>(questions_));
+        std::printf("states digest    %016llx\n", static_cast<unsigned long long>(digest_));
         std::printf("seconds          %.2f\n", seconds);
         std::printf("turns per second %.0f\n", static_cast<double>(turns_) / seconds);
         std::printf("slowest turn     %.3f ms (turn %llu)\n", slowest_.count() * 1000.0,
@@ -160,6 +163,7 @@ class Soak {
                 throw SoakFailure{"field " + std::to_string(index) + " is " +
                                   std::to_string(field) + " after turn " + std::to_string(turns_)};
             }
+            digest_ = (digest_ ^ std::bit_cast<std::uint32_t>(field)) * 0x100000001b3u;
             ++index;
         });
     }
@@ -189,7 +193,7 @@ class Soak {
                 ++games_;
                 gameTurns_ = 0;
                 // Some games are restarted on purpose, so that no single game lasts forever.
-                gameLength_ = std::uniform_int_distribution<std::uint64_t>(1, 3000)(random_);
+                gameLength_ = 1 + upTo(2999);
                 restartWanted_ = false;
                 // A careful game keeps its people fed and lasts; a wild one tries everything.
                 careful_ = chance(0.5);
@@ -284,24 +288,33 @@ class Soak {
     // Anything a player could type: small whole numbers above all, since they choose the
     // dialogs' branches, but also what no dialog expects.
     Answer oddAnswer() {
-        const int kind = std::uniform_int_distribution<int>(0, 99)(random_);
+        const std::uint64_t kind = upTo(99);
         if (kind < 35) {
             return std::to_string(upTo(7));
         }
+        // One draw a statement: the order of the operands of + is not fixed.
         if (kind < 45) {
-            return std::to_string(upTo(7)) + (chance(0.5) ? ".5" : ".25");
+            const std::string whole = std::to_string(upTo(7));
+            return whole + (chance(0.5) ? ".5" : ".25");
         }
         if (kind < 53) {
-            return "-" + std::to_string(upTo(1000)) + (chance(0.3) ? ".5" : "");
+            const std::string whole = std::to_string(upTo(1000));
+            return "-" + whole + (chance(0.3) ? ".5" : "");
         }
         if (kind < 65) {
             // A share of what there is, so that moves and builds often go through.
             const float of = chance(0.5) ? state_.followers : state_.wood;
-            const double share = std::uniform_real_distribution<double>(0, 1)(random_);
+            const double share = unit();
             return wholeText(std::floor(static_cast<double>(of) * share / (chance(0.5) ? 1 : 25)));
         }
         if (kind < 72) {
-            return wholeText(std::floor(std::pow(10.0, 3 + 9 * unit())));
+            // From 1000 to just under 10^12, each power of ten as likely (whole numbers only:
+            // a library's pow may differ in the last bit from machine to machine).
+            std::uint64_t power = 1000;
+            for (std::uint64_t times = upTo(8); times > 0; --times) {
+                power *= 10;
+            }
+            return std::to_string(power + upTo(9 * power - 1));
         }
         if (kind < 80) {
             static constexpr const char* kExtremes[] = {
@@ -318,7 +331,7 @@ class Soak {
         if (kind < 96) {
             return editedAnswer();
         }
-        return std::to_string(std::uniform_real_distribution<double>(-1e6, 1e6)(random_));
+        return std::to_string(-1e6 + 2e6 * unit());
     }
 
     // A line typed with corrections: Backspace, Left arrow, Escape and keys with no character.
@@ -362,11 +375,12 @@ class Soak {
         return text;
     }
 
+    // The draws, from the generator alone: the standard distributions may differ from one
+    // library to another (and do between 32- and 64-bit builds), and the same seed must play
+    // the same games on every machine.
     bool chance(double p) { return unit() < p; }
-    double unit() { return std::uniform_real_distribution<double>(0, 1)(random_); }
-    std::size_t upTo(std::size_t most) {
-        return std::uniform_int_distribution<std::size_t>(0, most)(random_);
-    }
+    double unit() { return static_cast<double>(random_() >> 11) * 0x1p-53; }
+    std::uint64_t upTo(std::uint64_t most) { return random_() % (most + 1); }
 
     std::uint64_t target_;
     std::mt19937_64 random_;
@@ -378,6 +392,8 @@ class Soak {
     std::uint64_t games_ = 0;
     std::uint64_t programRuns_ = 0;
     std::uint64_t questions_ = 0;
+    // Every field after every question, folded together (FNV-1a): the same on every machine.
+    std::uint64_t digest_ = 0xcbf29ce484222325u;
     std::uint64_t gameTurns_ = 0;
     std::uint64_t longestGame_ = 0;
     std::uint64_t gameLength_ = 0;

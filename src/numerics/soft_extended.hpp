@@ -266,6 +266,9 @@ class SoftExtended {
         }
         // Keep the significand's bits from 2^(exp) down to the format's last place.
         int biased = exp_ + kBias;
+        if (biased >= kMaxBiased) {
+            return sign | (Bits{kMaxBiased} << FractionBits);
+        }
         int drop = 63 - FractionBits;
         if (biased <= 0) {
             drop += 1 - biased;  // subnormal in the target: fewer bits
