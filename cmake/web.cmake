@@ -54,3 +54,21 @@ list(APPEND page_outputs ${NUMENHOLD_PAGE_DIR}/xterm.js ${NUMENHOLD_PAGE_DIR}/xt
 
 add_custom_target(numenhold-page ALL DEPENDS ${page_outputs})
 add_dependencies(numenhold-page numenhold-web)
+
+# The replay tool and the soak compiled to WebAssembly as well, to run under Node.js
+# (node/numenhold-replay.js, node/numenhold-soak.js): the reference games and soak summaries
+# must come out exactly as on x86-64. The WebAssembly is inside the script, so that Node needs
+# no fetch of a file.
+add_executable(numenhold-replay-node tools/replay.cpp tools/replay_main.cpp)
+target_include_directories(numenhold-replay-node PRIVATE tools)
+add_executable(numenhold-soak-node tools/soak.cpp)
+foreach(tool replay soak)
+  target_link_libraries(numenhold-${tool}-node PRIVATE numenhold_core)
+  target_link_options(numenhold-${tool}-node PRIVATE
+    -sENVIRONMENT=node -sNODERAWFS -sSINGLE_FILE -sEXIT_RUNTIME -sALLOW_MEMORY_GROWTH)
+  set_target_properties(numenhold-${tool}-node PROPERTIES
+    OUTPUT_NAME numenhold-${tool}
+    SUFFIX .js
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/node
+  )
+endforeach()
