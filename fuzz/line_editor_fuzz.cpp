@@ -112,15 +112,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    // The first byte: how line feeds decode, and how long the text before each prompt is.
-    const KeyDecoder::LineFeed lineFeed =
-        (data[0] & 1) != 0 ? KeyDecoder::LineFeed::kCharacter : KeyDecoder::LineFeed::kEnter;
+    // The first byte, less its lowest bit: how long the text before each prompt is.
     const std::size_t lead = data[0] >> 1;
 
     CheckingDisplay display;
     Screen screen(display);
     Bytes bytes(data + 1, size - 1);
-    KeyDecoder decoder(bytes, lineFeed);
+    KeyDecoder decoder(bytes);
     CheckedKeys keys(decoder, screen, display);
     Console console(screen, keys);
     try {

@@ -1,9 +1,10 @@
 // The program entry: seeds the generator once from the time of day, then plays on the terminal
 // when standard input and standard output are one, and on plain streams otherwise. It ignores
-// its command line and the environment.
+// the environment, and its command line but for --help and --version.
 #include <unistd.h>
 
 #include <csignal>
+#include <string_view>
 
 #include "console/console.hpp"
 #include "console/keys.hpp"
@@ -11,6 +12,7 @@
 #include "game/game_state.hpp"
 #include "numerics/random.hpp"
 #include "platform/plain_stream.hpp"
+#include "platform/posix_io.hpp"
 #include "platform/system_clock.hpp"
 #include "platform/terminal.hpp"
 #include "platform/terminal_renderer.hpp"
@@ -26,7 +28,7 @@ int playOnTerminal(Generator& generator) {
     TerminalRenderer renderer;
     Screen screen(renderer);
     TerminalKeys bytes(terminal, renderer, screen);
-    KeyDecoder keys(bytes, KeyDecoder::LineFeed::kCharacter);
+    KeyDecoder keys(bytes);
     Console console(screen, keys);
     GameState state;
     int status = 0;
@@ -44,7 +46,7 @@ int playOnStreams(Generator& generator) {
     PlainStream stream(sink);
     Screen screen(stream);
     StreamBytes bytes(STDIN_FILENO, sink, STDOUT_FILENO);
-    KeyDecoder keys(bytes, KeyDecoder::LineFeed::kEnter);
+    KeyDecoder keys(bytes);
     Console console(screen, keys);
     GameState state;
     try {
@@ -56,11 +58,47 @@ int playOnStreams(Generator& generator) {
     return 0;
 }
 
+constexpr std::string_view kUsage =
+    "Usage: numenhold [--help | --version]\n"
+    "\n"
+    "Numenhold is a turn-based strategy game for a text terminal: you rule a small\n"
+    "people as their god and answer every question with a number and Enter.\n"
+    "Backspace or Left arrow erases the last character, Escape the whole answer;\n"
+    "Ctrl+C ends the game and Ctrl+Z suspends it. When standard input or output is\n"
+    "not a terminal, keys are read from standard input and screens written as lines.\n"
+    "\n"
+    "  --help     print this and exit\n"
+    "  --version  print the version and exit\n"
+    "\n"
+    "The manual: man numenhold\n";
+
+constexpr std::string_view kVersion = "numenhold 0.73\n";
+
+// What --help or --version asks to be printed instead of a game; nothing for any other command
+// line (other arguments are ignored). The first of the two wins.
+std::string_view answerToCommandLine(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--help") {
+            return kUsage;
+        }
+        if (argument == "--version") {
+            return kVersion;
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     // A closed pipe shows as a failed write, which ends the run quietly.
     std::signal(SIGPIPE, SIG_IGN);
+
+    if (const std::string_view answer = answerToCommandLine(argc, argv); !answer.empty()) {
+        writeAll(STDOUT_FILENO, answer, nullptr);
+        return 0;
+    }
 
     Generator generator;
     SystemClock clock;

@@ -68,7 +68,7 @@ ReplayRun replayRun(ReplaySeed seed, std::string_view keys, ReplayOptions option
     ReplayDump dump(out);
     Screen screen(dump);
     MemoryBytes bytes(keys);
-    KeyDecoder decoder(bytes, KeyDecoder::LineFeed::kEnter);
+    KeyDecoder decoder(bytes);
     LimitedKeys limited(decoder, dump, options.questionLimit);
     Console console(screen, limited);
     GameState state;

@@ -459,7 +459,7 @@ int main(int argc, char** argv) {
     SoakDisplay display(soak);
     Screen screen(display);
     SoakBytes bytes(soak);
-    KeyDecoder decoder(bytes, KeyDecoder::LineFeed::kEnter);
+    KeyDecoder decoder(bytes);
     Console console(screen, decoder);
     Generator generator(static_cast<std::uint32_t>(seed * 2654435761u));
 

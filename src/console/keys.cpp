@@ -50,9 +50,6 @@ std::optional<Key> KeyDecoder::nextKey() {
             case kCarriageReturn:
                 return Key{Key::Kind::kEnter};
             case kLineFeed:
-                if (lineFeed_ == LineFeed::kCharacter) {
-                    return Key{Key::Kind::kCharacter, kLineFeed};
-                }
                 if (afterCarriageReturn) {
                     continue;  // the LF of a CR LF pair: the CR was the Enter
                 }

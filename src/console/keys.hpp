@@ -57,13 +57,12 @@ class KeySource {
     virtual std::optional<Key> nextKey() = 0;
 };
 
+// CR and LF are both Enter, and a CR LF pair is one Enter: in a terminal too, where keys typed
+// before the game took the terminal arrive with every CR already turned into LF by the terminal
+// driver, and Ctrl+J sends LF.
 class KeyDecoder : public KeySource {
   public:
-    // In a terminal a line feed is the character 10; from a stream it is Enter (and a CR LF
-    // pair is one Enter).
-    enum class LineFeed { kCharacter, kEnter };
-
-    KeyDecoder(ByteSource& bytes, LineFeed lineFeed) : bytes_(bytes), lineFeed_(lineFeed) {}
+    explicit KeyDecoder(ByteSource& bytes) : bytes_(bytes) {}
 
     std::optional<Key> nextKey() override;
 
@@ -74,7 +73,6 @@ class KeyDecoder : public KeySource {
     Key finishSequence();
 
     ByteSource& bytes_;
-    LineFeed lineFeed_;
     // A byte that ended a sequence early; it is decoded afresh as the next key.
     std::optional<std::uint8_t> pending_;
     bool lastWasCarriageReturn_ = false;

@@ -8,7 +8,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 
@@ -22,32 +24,57 @@ constexpr int kEscapeWaitMilliseconds = 50;
 // reading) would otherwise keep the game from ever ending, even on SIGTERM or SIGHUP.
 constexpr unsigned kEndingSeconds = 2;
 
-// Signals that end the run: the handler records the first one and the key loop unwinds.
-constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-// Faults (and aborts): the handler gives the terminal back and lets the signal do what it
-// would have done.
-constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS};
-// Signals that do not end the run but change the terminal under the game.
-constexpr std::array kTerminalSignals = {SIGTSTP, SIGCONT, SIGWINCH};
+// CAN: ends an escape sequence the terminal is in the middle of. A signal can cut a write short
+// anywhere, and what the handler writes next must not be taken as the rest of a sequence.
+constexpr std::string_view kCancelSequence = "\x18";
 
-constexpr std::size_t kHandledCount =
-    kEndingSignals.size() + kCrashSignals.size() + kTerminalSignals.size();
+// Signals that end the run with 128 + their number as the exit status.
+constexpr std::array kStatusSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Every other signal whose default action ends a program (faults and aborts among them): the
+// terminal is given back, and the signal then does what it would have done. The real-time
+// signals are added when the session starts (their numbers are known only then).
+constexpr std::array kOtherEndingSignals = {
+    SIGILL,    SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE,  SIGSEGV, SIGUSR1, SIGUSR2,
+    SIGPIPE,   SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGIO
+    SIGIO,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+};
+
+constexpr std::size_t kMostHandled = 128;
+constexpr std::size_t kFreshLineCapacity = 32;
 
 // What the signal handlers share with the game. A handler cannot be handed a context, so this is
 // the program's one piece of static state: filled in by the session before it installs any
 // handler, read by the handlers, and emptied again when the session ends.
 struct SignalShared {
-    volatile std::sig_atomic_t endingSignal = 0;
-    // Counts ending signals, so that a write can tell a new one from one already acted on.
-    volatile std::sig_atomic_t endingCount = 0;
     volatile std::sig_atomic_t suspendWanted = 0;
     volatile std::sig_atomic_t continued = 0;
     volatile std::sig_atomic_t resized = 0;
-    // Raw mode is on and the modes below must be put back.
+    // Raw mode is on, or may be: the modes below must be put back. Cleared only once they are,
+    // so that an ending signal in the middle of a give-back does it all again itself.
     volatile std::sig_atomic_t taken = 0;
+    // Bytes are on their way to the terminal; a signal may stop them inside a sequence.
+    volatile std::sig_atomic_t writing = 0;
+    // A handler is ending the run.
+    volatile std::sig_atomic_t ending = 0;
     // The run is ending and its clock is running; once the time is up, no write waits.
     volatile std::sig_atomic_t endingClock = 0;
     volatile std::sig_atomic_t endingTimeUp = 0;
+    // Where the cursor goes after an end by signal, kept twice: the game fills the one not in
+    // use and then switches, so that a handler always finds a whole one.
+    std::array<std::array<char, kFreshLineCapacity>, 2> freshLine{};
+    std::array<std::size_t, 2> freshLineLength{};
+    volatile std::sig_atomic_t freshLineInUse = 0;
     struct sigaction previousAlarm {};
     int input = -1;
     int output = -1;
@@ -56,12 +83,12 @@ struct SignalShared {
     // through the signal.
     int wakeRead = -1;
     int wakeWrite = -1;
-    std::array<int, kHandledCount> handled{};
-    std::array<struct sigaction, kHandledCount> previous{};
+    std::array<int, kMostHandled> handled{};
+    std::array<struct sigaction, kMostHandled> previous{};
     std::size_t installed = 0;
-    // An alternate stack for the crash handler, so that it still runs when the fault is a stack
+    // An alternate stack for the handlers, so that they still run when the fault is a stack
     // overflow.
-    std::array<char, 64 * 1024> crashStack{};
+    std::array<char, 64 * 1024> handlerStack{};
 };
 
 SignalShared shared;
@@ -73,14 +100,6 @@ void wake() {
     if (write(shared.wakeWrite, &byte, 1) < 0) {
     }
     errno = savedErrno;
-}
-
-void onEndingSignal(int signo) {
-    if (shared.endingSignal == 0) {
-        shared.endingSignal = signo;
-    }
-    shared.endingCount = shared.endingCount + 1;
-    wake();
 }
 
 void onTerminalSignal(int signo) {
@@ -101,19 +120,24 @@ void onEndingTimeUp(int) {
     alarm(1);
 }
 
-// Starts the clock of the run's end; async-signal-safe, for the crash handler too. The alarm's
-// signal interrupts a write or a drain that the terminal never lets finish.
+// Starts the clock of the run's end; async-signal-safe, for the handlers too. The alarm's
+// signal interrupts a write or a drain that the terminal never lets finish. SIGALRM is
+// unblocked, since the run may be ending because of a SIGALRM, whose handler has it blocked.
 void startEndingClock() {
     if (shared.endingClock) {
         return;
     }
-    shared.endingClock = 1;
     struct sigaction action {};
     action.sa_handler = onEndingTimeUp;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;  // no SA_RESTART: the blocked call must return
     sigaction(SIGALRM, &action, &shared.previousAlarm);
+    sigset_t alarmOnly;
+    sigemptyset(&alarmOnly);
+    sigaddset(&alarmOnly, SIGALRM);
+    sigprocmask(SIG_UNBLOCK, &alarmOnly, nullptr);
     alarm(kEndingSeconds);
+    shared.endingClock = 1;
 }
 
 void stopEndingClock() {
@@ -125,16 +149,38 @@ void stopEndingClock() {
     shared.endingClock = 0;
 }
 
-// Gives the terminal back with async-signal-safe calls only, so that the crash handler can use
+// Writes the bytes whole, unless the terminal is gone or the ending clock's time is up (after
+// which nothing more is tried: every write would wait for a terminal that takes nothing).
+void writeWhileTimeLasts(std::string_view bytes) {
+    shared.writing = 1;
+    for (std::size_t done = 0; done < bytes.size() && !shared.endingTimeUp;) {
+        const ssize_t written = write(shared.output, bytes.data() + done, bytes.size() - done);
+        if (written > 0) {
+            done += static_cast<std::size_t>(written);
+        } else if (written < 0 && errno == EINTR) {
+            continue;
+        } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // Someone left the terminal non-blocking; the ending clock still bounds the wait.
+            pollfd entry{shared.output, POLLOUT, 0};
+            poll(&entry, 1, 100);
+        } else {
+            break;
+        }
+    }
+    shared.writing = 0;
+}
+
+enum class Farewell { kCursorKept, kFreshLine };
+
+// Gives the terminal back with async-signal-safe calls only, so that the signal handlers can use
 // it too. At the end of the run (`ending`) the terminal has the ending clock's time to take it.
 // SIGTTOU is blocked meanwhile: a game in the background would otherwise be stopped by changing the
 // modes (or by writing, with tostop set) and never get to exit. TCSADRAIN lets the last frame out
 // first and keeps what was typed ahead (TCSAFLUSH would throw it away).
-void giveBackTerminal(bool ending) {
+void giveBackTerminal(Farewell farewell, bool ending) {
     if (!shared.taken) {
         return;
     }
-    shared.taken = 0;
     if (ending) {
         startEndingClock();
     }
@@ -144,31 +190,47 @@ void giveBackTerminal(bool ending) {
     sigaddset(&ttou, SIGTTOU);
     sigprocmask(SIG_BLOCK, &ttou, &before);
 
-    const std::string_view bytes = TerminalRenderer::kGiveBack;
-    const std::sig_atomic_t endings = shared.endingCount;
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t written = write(shared.output, bytes.data() + done, bytes.size() - done);
-        if (written > 0) {
-            done += static_cast<std::size_t>(written);
-        } else if (written < 0 && errno == EINTR && shared.endingCount == endings &&
-                   !shared.endingTimeUp) {
-            continue;
-        } else {
-            break;  // gone, time is up, or a further Ctrl+C while the terminal takes nothing
+    if (farewell == Farewell::kFreshLine) {
+        if (shared.writing) {
+            writeWhileTimeLasts(kCancelSequence);
         }
+        const int inUse = shared.freshLineInUse;
+        writeWhileTimeLasts({shared.freshLine[inUse].data(), shared.freshLineLength[inUse]});
     }
+    writeWhileTimeLasts(TerminalRenderer::kGiveBack);
     // A signal may interrupt the wait for the output to drain (a terminal that takes nothing,
-    // a second Ctrl+C, the ending clock): the modes are then put back at once. What was written
-    // is already processed, so nothing of it changes.
+    // the ending clock): the modes are then put back at once. What was written is already
+    // processed, so nothing of it changes.
     const int when = shared.endingTimeUp ? TCSANOW : TCSADRAIN;
     if (tcsetattr(shared.input, when, &shared.found) != 0 && errno == EINTR) {
         tcsetattr(shared.input, TCSANOW, &shared.found);
     }
+    shared.taken = 0;
     sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
-void onCrash(int signo) {
-    giveBackTerminal(true);
+bool endsWithItsStatus(int signo) {
+    for (int status : kStatusSignals) {
+        if (status == signo) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Every ending signal ends the run here, at once, wherever the game is (in the middle of a turn,
+// of a frame, of a give-back): the terminal back, the cursor on a fresh line, and then the end.
+void onEndingSignal(int signo) {
+    // A SIGALRM that comes while another signal is ending the run: that end goes on.
+    if (shared.ending) {
+        return;
+    }
+    shared.ending = 1;
+    const int savedErrno = errno;
+    giveBackTerminal(Farewell::kFreshLine, true);
+    if (endsWithItsStatus(signo)) {
+        _exit(128 + signo);
+    }
     stopEndingClock();
     // The signal is blocked while its handler runs: raised again, it waits until this handler
     // returns and then meets the disposition it had before the game (a fault that was not
@@ -179,25 +241,56 @@ void onCrash(int signo) {
         }
     }
     raise(signo);
+    errno = savedErrno;
 }
 
-void install(int signo, void (*handler)(int), bool keepIgnored, int flags) {
+// Installs `handler` for the signal unless it is handled already. With `keepIgnored`, a signal
+// the game was started with ignored (SIGINT and SIGQUIT of a background job, SIGHUP under nohup,
+// SIGPIPE, which the program entry ignores) stays ignored.
+void install(int signo, void (*handler)(int), bool keepIgnored, const sigset_t& mask, int flags) {
+    for (std::size_t i = 0; i < shared.installed; ++i) {
+        if (shared.handled[i] == signo) {
+            return;
+        }
+    }
+    if (shared.installed == kMostHandled) {
+        return;
+    }
     struct sigaction previous {};
-    sigaction(signo, nullptr, &previous);
-    // A signal the game was started with ignored (SIGINT and SIGQUIT of a background job,
-    // SIGHUP under nohup) stays ignored.
+    if (sigaction(signo, nullptr, &previous) != 0) {
+        return;  // not a signal this system has
+    }
     if (keepIgnored && previous.sa_handler == SIG_IGN) {
         return;
     }
     struct sigaction action {};
     action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
+    action.sa_mask = mask;
     // No SA_RESTART: a signal must interrupt a blocked poll or write so the loop can act on it.
     action.sa_flags = flags;
-    sigaction(signo, &action, nullptr);
+    if (sigaction(signo, &action, nullptr) != 0) {
+        return;
+    }
     shared.handled[shared.installed] = signo;
     shared.previous[shared.installed] = previous;
     ++shared.installed;
+}
+
+void installEndingHandlers() {
+    // While one ending signal is acted on, every other waits, except the ending clock's alarm.
+    sigset_t allButAlarm;
+    sigfillset(&allButAlarm);
+    sigdelset(&allButAlarm, SIGALRM);
+    const int flags = SA_ONSTACK;
+    for (int signo : kStatusSignals) {
+        install(signo, onEndingSignal, true, allButAlarm, flags);
+    }
+    for (int signo : kOtherEndingSignals) {
+        install(signo, onEndingSignal, true, allButAlarm, flags);
+    }
+    for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) {
+        install(signo, onEndingSignal, true, allButAlarm, flags);
+    }
 }
 
 void drainWakePipe() {
@@ -232,14 +325,16 @@ bool TerminalSession::standardStreamsAreTerminals() {
 }
 
 TerminalSession::TerminalSession(int input, int output) : input_(input), output_(output) {
-    shared.endingSignal = 0;
-    shared.endingCount = 0;
     shared.suspendWanted = 0;
     shared.continued = 0;
     shared.resized = 0;
     shared.taken = 0;
+    shared.writing = 0;
+    shared.ending = 0;
     shared.endingClock = 0;
     shared.endingTimeUp = 0;
+    shared.freshLineLength = {};
+    shared.freshLineInUse = 0;
     shared.installed = 0;
     shared.input = input;
     shared.output = output;
@@ -247,20 +342,17 @@ TerminalSession::TerminalSession(int input, int output) : input_(input), output_
     makeWakePipe();
 
     stack_t alternate{};
-    alternate.ss_sp = shared.crashStack.data();
-    alternate.ss_size = shared.crashStack.size();
+    alternate.ss_sp = shared.handlerStack.data();
+    alternate.ss_size = shared.handlerStack.size();
     sigaltstack(&alternate, nullptr);
 
-    for (int signo : kEndingSignals) {
-        install(signo, onEndingSignal, true, 0);
-    }
-    for (int signo : kCrashSignals) {
-        install(signo, onCrash, true, SA_ONSTACK);
-    }
+    installEndingHandlers();
+    sigset_t none;
+    sigemptyset(&none);
     // Without job control (SIGTSTP ignored) there is nobody to continue a stopped game.
-    install(SIGTSTP, onTerminalSignal, true, 0);
-    install(SIGCONT, onTerminalSignal, false, 0);
-    install(SIGWINCH, onTerminalSignal, false, 0);
+    install(SIGTSTP, onTerminalSignal, true, none, 0);
+    install(SIGCONT, onTerminalSignal, false, none, 0);
+    install(SIGWINCH, onTerminalSignal, false, none, 0);
     take();
 }
 
@@ -291,8 +383,10 @@ TerminalRenderer::Size TerminalSession::size() const {
 }
 
 WriteResult TerminalSession::write(std::string_view bytes) const {
-    const std::sig_atomic_t endings = shared.endingCount;
-    return writeAll(output_, bytes, [endings] { return shared.endingCount != endings; });
+    shared.writing = 1;
+    const WriteResult result = writeAll(output_, bytes, nullptr);
+    shared.writing = 0;
+    return result;
 }
 
 WriteResult TerminalSession::writeLast(std::string_view bytes) const {
@@ -302,19 +396,19 @@ WriteResult TerminalSession::writeLast(std::string_view bytes) const {
     sigaddset(&ttou, SIGTTOU);
     sigprocmask(SIG_BLOCK, &ttou, &before);
     startEndingClock();
-    const std::sig_atomic_t endings = shared.endingCount;
-    const WriteResult result = writeAll(
-        output_, bytes, [endings] { return shared.endingCount != endings || shared.endingTimeUp; });
+    shared.writing = 1;
+    const WriteResult result = writeAll(output_, bytes, [] { return shared.endingTimeUp != 0; });
+    shared.writing = 0;
     sigprocmask(SIG_SETMASK, &before, nullptr);
     return result;
 }
 
 void TerminalSession::take() {
     termios raw = shared.found;
-    // Input: bytes as typed. No CR-to-LF or LF-to-CR mapping and no dropping of CR, so that
-    // Enter arrives as CR and Ctrl+J as LF, as the key decoder expects; no stripping to seven
-    // bits; no XON/XOFF flow control, so that Ctrl+S and Ctrl+Q are keys like the others instead
-    // of freezing the screen. Break and parity handling belong to the line: left as found.
+    // Input: bytes as typed. No CR-to-LF or LF-to-CR mapping and no dropping of CR (the key
+    // decoder takes CR, LF and a CR LF pair each as one Enter); no stripping to seven bits; no
+    // XON/XOFF flow control, so that Ctrl+S and Ctrl+Q are keys like the others instead of freezing
+    // the screen. Break and parity handling belong to the line: left as found.
     raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | ISTRIP | IXON);
     // Output: no processing. The renderer writes nothing a processing step would change, and
     // this way no setting of the user's can change what it writes.
@@ -331,18 +425,25 @@ void TerminalSession::take() {
     shared.taken = 1;
     // In the background this stops the game (SIGTTOU) until it is brought to the foreground.
     while (tcsetattr(input_, TCSADRAIN, &raw) != 0 && errno == EINTR) {
-        if (shared.endingSignal != 0) {
-            break;
-        }
     }
 }
 
 void TerminalSession::giveBack() {
-    giveBackTerminal(true);
+    giveBackTerminal(Farewell::kCursorKept, true);
+}
+
+void TerminalSession::setFreshLine(std::string_view bytes) {
+    const int spare = 1 - shared.freshLineInUse;
+    const std::size_t length = std::min(bytes.size(), kFreshLineCapacity);
+    std::copy_n(bytes.begin(), length, shared.freshLine[spare].begin());
+    shared.freshLineLength[spare] = length;
+    // The bytes are in place before a handler can see the switch.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    shared.freshLineInUse = spare;
 }
 
 void TerminalSession::suspend() {
-    giveBackTerminal(false);
+    giveBackTerminal(Farewell::kCursorKept, false);
     struct sigaction stop {};
     struct sigaction mine {};
     stop.sa_handler = SIG_DFL;
@@ -372,13 +473,29 @@ std::optional<std::uint8_t> TerminalKeys::readFollowingByte() {
 }
 
 void TerminalKeys::presentLast() {
-    if (terminal_.writeLast(renderer_.frame(screen_)) != WriteResult::kWritten) {
+    if (writeFrame(true) != WriteResult::kWritten) {
         renderer_.repaintAll();
     }
 }
 
+WriteResult TerminalKeys::writeFrame(bool last) {
+    const int shownBefore = renderer_.lowestWrittenRow();
+    const std::string frame = renderer_.frame(screen_);
+    if (frame.empty()) {
+        return WriteResult::kWritten;
+    }
+    const int shownAfter = renderer_.lowestWrittenRow();
+    // While the frame is on its way the terminal shows some of each.
+    terminal_.setFreshLine(renderer_.freshLineBelow(std::max(shownBefore, shownAfter)));
+    const WriteResult result = last ? terminal_.writeLast(frame) : terminal_.write(frame);
+    if (result == WriteResult::kWritten) {
+        terminal_.setFreshLine(renderer_.freshLineBelow(shownAfter));
+    }
+    return result;
+}
+
 void TerminalKeys::present() {
-    switch (terminal_.write(renderer_.frame(screen_))) {
+    switch (writeFrame(false)) {
         case WriteResult::kWritten:
             return;
         case WriteResult::kAbandoned:
@@ -391,9 +508,6 @@ void TerminalKeys::present() {
 }
 
 void TerminalKeys::actOnSignals() {
-    if (shared.endingSignal != 0) {
-        throw TerminalEnded{128 + shared.endingSignal};
-    }
     bool repaint = false;
     if (shared.suspendWanted) {
         shared.suspendWanted = 0;
@@ -414,9 +528,6 @@ void TerminalKeys::actOnSignals() {
     if (repaint) {
         renderer_.setSize(terminal_.size());
         renderer_.repaintAll();
-    }
-    if (shared.endingSignal != 0) {
-        throw TerminalEnded{128 + shared.endingSignal};
     }
 }
 

@@ -1,7 +1,12 @@
 // Layer platform: the only code that speaks POSIX; adapters between the core and a machine.
 //
 // The game on a real terminal: raw key reading, the screen drawn with cursor addressing, and the
-// terminal given back exactly as it was found on every way out.
+// terminal given back exactly as it was found on every way out: a quit, the end of the input, a
+// terminal that is gone, and every signal that ends a program. An ending signal is acted on in
+// its handler, at once, wherever the game is (in the middle of a long turn too): the terminal
+// back, the cursor at the start of the line below the game's last written row, and then the end,
+// with 128 + the signal's number for SIGINT, SIGTERM, SIGHUP and SIGQUIT, and for any other
+// signal by that signal itself. A signal the game was started with ignored stays ignored.
 //
 // Every sequence the game writes (CSI is ESC [):
 //   CSI ? 7 l        autowrap off, on taking the terminal and at every full repaint
@@ -11,6 +16,7 @@
 //   CSI 2 J          erase the whole terminal (full repaint, or a clear screen when cheaper)
 //   CSI K            erase to the end of the line
 //   CSI r ; c H      cursor to row r, column c (CSI r H for column 1, CSI H for the corner)
+//   CAN (24)         only after an ending signal cut a write short: ends a sequence cut in two
 //   CSI n A, B, C, D cursor up, down, right, left by n (the count left out when it is 1)
 //   CSI c G          cursor to column c of its row
 //   ESC D            index: at the bottom row it scrolls the whole terminal up by one line
@@ -18,8 +24,8 @@
 // processing and the terminal's own wrapping and scrolling are never relied on.
 //
 // Every input sequence the game decodes (the key decoder, the same for streams):
-//   13 (CR)                   Enter
-//   10 (LF)                   the character 10 (in a terminal Enter sends CR)
+//   13 (CR), 10 (LF)          Enter, and a CR LF pair is one Enter (keys typed before the game
+//                             took the terminal arrive with each CR turned into LF)
 //   8 (BS), 127 (DEL)         Backspace
 //   ESC [ D, ESC O D          Left arrow
 //   ESC [ or ESC O, then bytes 0x20-0x3F, then a final byte 0x40-0x7E
@@ -41,9 +47,8 @@
 
 namespace numenhold {
 
-// The run ends because of a signal (SIGINT 130, SIGTERM 143, SIGHUP 129, SIGQUIT 131) or
-// because the terminal is gone (like SIGHUP). It unwinds to the program entry, which gives the
-// terminal back and exits with the status.
+// The run ends because the terminal is gone, like SIGHUP. It unwinds to the program entry,
+// which gives the terminal back and exits with the status.
 struct TerminalEnded {
     int status;
 };
@@ -67,13 +72,16 @@ class TerminalSession {
     // The terminal's size as it reports it (0 where it does not know).
     TerminalRenderer::Size size() const;
 
-    // Writes the bytes whole; gives up when a further ending signal interrupts the write.
+    // Writes the bytes whole.
     WriteResult write(std::string_view bytes) const;
     // The same for the last frame of the run, which even a game in the background must be able
     // to write without being stopped. It starts the run's ending clock: the last frame, the
     // give-back and their draining together get two seconds, so that a terminal that takes
     // nothing more cannot keep the game from ending.
     WriteResult writeLast(std::string_view bytes) const;
+
+    // The bytes that put the cursor on a fresh line if a signal ends the run now.
+    void setFreshLine(std::string_view bytes);
 
     // Raw mode (again, after the game was continued).
     void take();
@@ -90,8 +98,8 @@ class TerminalSession {
 };
 
 // The game's keys from the terminal. Before every wait for input the screen is brought up to
-// date, and signals are acted on: an ending signal throws TerminalEnded, Ctrl+Z suspends, and a
-// resize or a continue after a stop repaints the whole screen.
+// date, and the signals that do not end the run are acted on: Ctrl+Z suspends, and a resize or a
+// continue after a stop repaints the whole screen.
 class TerminalKeys : public ByteSource {
   public:
     TerminalKeys(TerminalSession& terminal, TerminalRenderer& renderer, const Screen& screen);
@@ -108,6 +116,7 @@ class TerminalKeys : public ByteSource {
     std::optional<std::uint8_t> waitForByte(int timeoutMilliseconds);
     void actOnSignals();
     void present();
+    WriteResult writeFrame(bool last);
 
     TerminalSession& terminal_;
     TerminalRenderer& renderer_;

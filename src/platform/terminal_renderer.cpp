@@ -151,6 +151,27 @@ std::string TerminalRenderer::drawDifferences(const Rows& from, const Rows& to,
     return bytes;
 }
 
+int TerminalRenderer::lowestWrittenRow() const {
+    for (int row = shownRows(); row > 0; --row) {
+        const auto& cells = shown_[static_cast<std::size_t>(row - 1)];
+        if (std::any_of(cells.begin(), cells.begin() + shownColumns(),
+                        [](char c) { return c != ' ' && c != '\0'; })) {  // '\0': never drawn
+            return row;
+        }
+    }
+    return 0;
+}
+
+std::string TerminalRenderer::freshLineBelow(int row) const {
+    if (row <= 0) {
+        return {};
+    }
+    if (row < size_.rows) {
+        return cursorPosition(row + 1, 1);
+    }
+    return cursorPosition(size_.rows, 1) + std::string(kIndex);
+}
+
 std::string TerminalRenderer::frame(const Screen& screen) {
     const int rows = shownRows();
     const int columns = shownColumns();

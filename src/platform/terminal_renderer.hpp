@@ -41,6 +41,14 @@ class TerminalRenderer : public Display {
     // as written.
     std::string frame(const Screen& screen);
 
+    // The lowest row of the terminal that shows a character of the game (0 while none does).
+    int lowestWrittenRow() const;
+    // The bytes that put the cursor at the start of the line below `row`, so that whatever
+    // follows the game (the shell's prompt) starts on a line of its own: below the terminal's
+    // last row that is a fresh line scrolled in. Nothing at all while the game has shown
+    // nothing, which leaves the cursor where the shell had it.
+    std::string freshLineBelow(int row) const;
+
     void cellChanged(const Screen&, int, int) override {}
     void windowScrolled(const Screen&) override { ++pendingScrolls_; }
     void screenCleared(const Screen&) override {

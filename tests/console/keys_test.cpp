@@ -12,10 +12,10 @@ namespace {
 
 using Kind = Key::Kind;
 
-std::vector<Key> decodeAll(const std::string& bytes, KeyDecoder::LineFeed lineFeed) {
+std::vector<Key> decodeAll(const std::string& bytes) {
     MemoryBytes source;
     source.append(bytes);
-    KeyDecoder decoder(source, lineFeed);
+    KeyDecoder decoder(source);
     std::vector<Key> keys;
     while (const std::optional<Key> key = decoder.nextKey()) {
         keys.push_back(*key);
@@ -37,13 +37,18 @@ struct DecodeCase {
     std::vector<Key> keys;
 };
 
-TEST(KeyDecoder, StreamTable) {
+// The same table for a terminal and a stream of bytes: keys typed ahead of the game reach it
+// with every CR turned into LF, and Ctrl+J sends LF.
+TEST(KeyDecoder, Table) {
     const DecodeCase cases[] = {
         {"\r", {enter}},
         {"\n", {enter}},
         {"\r\n", {enter}},
         {"\n\r", {enter, enter}},
         {"\r\r\n", {enter, enter}},
+        {"\n\n\n5\n3\n", {enter, enter, enter, ch('5'), enter, ch('3'), enter}},
+        {"\r\n\r\n", {enter, enter}},
+        {"\r\x1b[A\n", {enter, noCharacter, enter}},
         {"\b\x7f", {backspace, backspace}},
         {"\x1b[D", {left}},
         {"\x1bOD", {left}},
@@ -57,17 +62,14 @@ TEST(KeyDecoder, StreamTable) {
         {"\x1b[", {noCharacter}},
         {"\x1b[1;", {noCharacter}},
         {"\x1b[1\r", {noCharacter, enter}},
+        {"\x1b[1\r\n", {noCharacter, enter}},
         {"\x1b[\x1b[D", {noCharacter, left}},
         {"a\x03\xff", {ch('a'), ch('\x03'), ch('\xff')}},
         {std::string("\0", 1), {ch('\0')}},
     };
     for (const DecodeCase& c : cases) {
-        EXPECT_EQ(decodeAll(c.bytes, KeyDecoder::LineFeed::kEnter), c.keys);
+        EXPECT_EQ(decodeAll(c.bytes), c.keys) << ::testing::PrintToString(c.bytes);
     }
-}
-
-TEST(KeyDecoder, InATerminalLineFeedIsACharacter) {
-    EXPECT_EQ(decodeAll("\r\n", KeyDecoder::LineFeed::kCharacter), (std::vector{enter, ch('\n')}));
 }
 
 }  // namespace

@@ -299,16 +299,17 @@ TEST(HostileSurroundings, EveryKeyOnATerminalEchoesAsAShownCharacter) {
 
     std::string typed;
     for (int byte = 0; byte < 256; ++byte) {
-        // Enter, Escape and the two Backspaces edit; Ctrl+C, Ctrl+Z and Ctrl+\ are signals.
-        const bool special = byte == 13 || byte == 27 || byte == 8 || byte == 127 || byte == 3 ||
-                             byte == 26 || byte == 28;
+        // The two Enters, Escape and the two Backspaces edit; Ctrl+C, Ctrl+Z and Ctrl+\ are
+        // signals.
+        const bool special = byte == 13 || byte == 10 || byte == 27 || byte == 8 || byte == 127 ||
+                             byte == 3 || byte == 26 || byte == 28;
         if (!special) {
             typed += static_cast<char>(byte);
         }
     }
     game.send(typed);
-    // The prompt and the 249 characters as shown fill three rows from row 22 and then scroll the
-    // window up by one for the last 11 (and the rows drop their trailing blanks).
+    // The prompt and the 248 characters as shown fill three rows from row 22 and then scroll the
+    // window up by one for the last 10 (and the rows drop their trailing blanks).
     std::string shown = "? ";
     for (const char c : typed) {
         const auto code = static_cast<unsigned char>(c);
@@ -316,7 +317,7 @@ TEST(HostileSurroundings, EveryKeyOnATerminalEchoesAsAShownCharacter) {
     }
     ASSERT_TRUE(game.waitUntil([&] {
         return game.screen().rowText(21).starts_with("?  ") && game.screen().cursorRow() == 24 &&
-               game.screen().cursorColumn() == 12;
+               game.screen().cursorColumn() == 11;
     }));
     for (int row = 21; row <= 24; ++row) {
         std::string expected = shown.substr(static_cast<std::size_t>(row - 21) * 80, 80);

@@ -30,7 +30,7 @@ struct StreamConsole {
     PlainStream stream{sink};
     Screen screen{stream};
     MemoryBytes bytes;
-    KeyDecoder decoder{bytes, KeyDecoder::LineFeed::kEnter};
+    KeyDecoder decoder{bytes};
     Console console{screen, decoder};
 };
 

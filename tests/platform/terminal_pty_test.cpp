@@ -53,12 +53,15 @@ struct Ending {
     const char* name;
     int signal;       // sent with kill, or 0
     const char* key;  // typed, when signal is 0
-    int status;
+    int status;       // as testing::reap gives it: an exit status, or 1000 + a deadly signal
 };
 
+// The four with their own exit status, and one of each other kind of ending signal (a few of the
+// real-time ones): each gives the terminal back, the answer begun left on the screen and the
+// cursor at the start of the line below it.
 class EndingBySignal : public ::testing::TestWithParam<Ending> {};
 
-TEST_P(EndingBySignal, GivesTheTerminalBackAndExitsWithTheSignalsStatus) {
+TEST_P(EndingBySignal, GivesTheTerminalBackOnAFreshLineAndEndsAsTheSignalWould) {
     const Ending ending = GetParam();
     PtyGame game;
     playToTheMenu(game);
@@ -71,16 +74,77 @@ TEST_P(EndingBySignal, GivesTheTerminalBackAndExitsWithTheSignalsStatus) {
     }
     EXPECT_EQ(game.waitForExit(), ending.status);
     expectTerminalGivenBack(game);
+    EXPECT_EQ(game.screen().rowText(21), "to quit OR restart.");
     EXPECT_EQ(game.screen().rowText(22), "? 12");
-    EXPECT_EQ(game.screen().cursorColumn(), 5);
+    EXPECT_EQ(game.screen().cursorRow(), 23);
+    EXPECT_EQ(game.screen().cursorColumn(), 1);
+}
+
+Ending deadly(const char* name, int signal) {
+    return {name, signal, "", 1000 + signal};
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, EndingBySignal,
-    ::testing::Values(Ending{"SIGINT", SIGINT, "", 130}, Ending{"SIGTERM", SIGTERM, "", 143},
-                      Ending{"SIGHUP", SIGHUP, "", 129}, Ending{"SIGQUIT", SIGQUIT, "", 131},
-                      Ending{"CtrlC", 0, "\x03", 130}, Ending{"CtrlBackslash", 0, "\x1c", 131}),
+    ::testing::Values(
+        Ending{"SIGINT", SIGINT, "", 130}, Ending{"SIGTERM", SIGTERM, "", 143},
+        Ending{"SIGHUP", SIGHUP, "", 129}, Ending{"SIGQUIT", SIGQUIT, "", 131},
+        Ending{"CtrlC", 0, "\x03", 130}, Ending{"CtrlBackslash", 0, "\x1c", 131},
+        deadly("SIGUSR1", SIGUSR1), deadly("SIGUSR2", SIGUSR2), deadly("SIGALRM", SIGALRM),
+        deadly("SIGVTALRM", SIGVTALRM), deadly("SIGPROF", SIGPROF), deadly("SIGXCPU", SIGXCPU),
+        deadly("SIGXFSZ", SIGXFSZ), deadly("SIGPWR", SIGPWR), deadly("SIGSTKFLT", SIGSTKFLT),
+        deadly("SIGIO", SIGIO), deadly("SIGTRAP", SIGTRAP), deadly("SIGSYS", SIGSYS),
+        deadly("SIGABRT", SIGABRT), deadly("SIGILL", SIGILL), deadly("SIGRTMIN", SIGRTMIN),
+        deadly("SIGRTMIN_5", SIGRTMIN + 5), deadly("SIGRTMAX", SIGRTMAX)),
     [](const auto& param) { return std::string(param.param.name); });
+
+// The fresh line after the terminal's last row is one scrolled in.
+TEST(GameOnTerminal, EndBySignalOnASmallTerminalScrollsInAFreshLine) {
+    // 21 rows: the menu's last line is the terminal's last, its prompt below is not shown.
+    PtyGame game(21, 80);
+    playToTheMenu(game);
+    ASSERT_EQ(game.screen().rowText(21), "to quit OR restart.");
+    const std::string rowAbove = game.screen().rowText(20);
+    game.send("\x03");
+    EXPECT_EQ(game.waitForExit(), 130);
+    expectTerminalGivenBack(game);
+    EXPECT_EQ(game.screen().rowText(19), rowAbove);
+    EXPECT_EQ(game.screen().rowText(20), "to quit OR restart.");
+    EXPECT_EQ(game.screen().rowText(21), "");
+    EXPECT_EQ(game.screen().cursorRow(), 21);
+    EXPECT_EQ(game.screen().cursorColumn(), 1);
+}
+
+// SIGUSR1, SIGTERM and a real-time signal ignored by whoever started the game, and SIGPIPE,
+// which the game ignores itself: none of them ends it.
+TEST(GameOnTerminal, SignalsIgnoredAtTheStartStayIgnored) {
+    testing::PtyStart start;
+    start.ignored = {SIGUSR1, SIGTERM, SIGRTMIN + 2};
+    PtyGame game(start);
+    playToTheMenu(game);
+    for (int signo : {SIGUSR1, SIGTERM, SIGRTMIN + 2, SIGPIPE}) {
+        kill(game.pid(), signo);
+    }
+    game.send("5\r");
+    ASSERT_TRUE(game.waitFor("or input 3 to quit."));
+    game.send("3\r");
+    EXPECT_EQ(game.waitForExit(), 0);
+    expectTerminalGivenBack(game);
+}
+
+// Keys typed before the game took the terminal reach it with each CR turned into LF: they are
+// Enters all the same, and the game plays through them to the quit.
+TEST(GameOnTerminal, EntersTypedBeforeTheGameStartsAreAllAnswered) {
+    testing::PtyStart start;
+    start.typedAhead = "\r\r\r5\r3\r";
+    PtyGame game(start);
+    ASSERT_TRUE(game.started());
+    EXPECT_EQ(game.waitForExit(), 0);
+    EXPECT_TRUE(testing::sameModes(game.modesNow(), game.modesBefore()));
+    EXPECT_EQ(game.screen().rowText(22),
+              "Input 1 to go back, input 2 to restart, or input 3 to quit.");
+    EXPECT_EQ(game.screen().rowText(23), "? 3");
+}
 
 TEST(GameOnTerminal, EchoWritesOnlyTheKeyAndALoneEscapeClearsTheAnswer) {
     PtyGame game;

@@ -205,5 +205,48 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RendererAgainstModel,
                          ::testing::Values(std::pair{24, 80}, std::pair{25, 80}, std::pair{40, 120},
                                            std::pair{10, 40}, std::pair{24, 79}, std::pair{3, 5}));
 
+// After an end by signal the cursor goes to the start of the line below the lowest row the
+// terminal shows written: the cursor's own row when it is lower does not count, blank rows
+// between do not either, and below the terminal's last row a fresh line is scrolled in.
+TEST(TerminalRenderer, FreshLineBelowTheLowestWrittenRow) {
+    struct Case {
+        int terminalRows;
+        int lines;      // status lines, each ended
+        bool question;  // then an answer begun on the cursor's row
+        int lowestRow;  // on the terminal
+        int freshRow;   // on the terminal, after the bytes
+    };
+    const Case cases[] = {
+        {24, 3, false, 3, 4},    {24, 3, true, 4, 5},    {24, 23, false, 23, 24},
+        {24, 23, true, 24, 24},  {30, 23, true, 24, 25}, {24, 40, false, 23, 24},
+        {10, 20, false, 10, 10}, {10, 5, true, 6, 7},
+    };
+    for (const Case& c : cases) {
+        Drawn drawn(c.terminalRows, 80);
+        fillWithStatusLines(drawn.screen, c.lines);
+        if (c.question) {
+            drawn.screen.writeText("? 12");
+        }
+        drawn.present();
+        EXPECT_EQ(drawn.renderer.lowestWrittenRow(), c.lowestRow);
+        const std::string lastRow = drawn.terminal.rowText(c.lowestRow);
+        drawn.terminal.feed(drawn.renderer.freshLineBelow(drawn.renderer.lowestWrittenRow()));
+        EXPECT_EQ(drawn.terminal.cursorRow(), c.freshRow) << c.terminalRows << " " << c.lines;
+        EXPECT_EQ(drawn.terminal.cursorColumn(), 1);
+        EXPECT_EQ(drawn.terminal.rowText(c.freshRow), "");
+        EXPECT_EQ(drawn.terminal.rowText(c.freshRow - 1), lastRow);
+    }
+}
+
+TEST(TerminalRenderer, NothingShownLeavesTheCursorWhereTheShellHadIt) {
+    TerminalRenderer renderer;
+    EXPECT_EQ(renderer.lowestWrittenRow(), 0);
+    EXPECT_EQ(renderer.freshLineBelow(0), "");
+    Screen screen(renderer);
+    screen.clearScreen();
+    renderer.frame(screen);
+    EXPECT_EQ(renderer.lowestWrittenRow(), 0);
+}
+
 }  // namespace
 }  // namespace numenhold

@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "support/child_process.hpp"
@@ -110,6 +111,84 @@ TEST(TerminalSession, GivesTheModesBackOnceAndKeepsTypedAhead) {
     EXPECT_EQ(bytes.find(TerminalRenderer::kGiveBack), bytes.rfind(TerminalRenderer::kGiveBack));
     EXPECT_NE(bytes.find(TerminalRenderer::kGiveBack), std::string::npos);
 }
+
+// A long turn: the game computes and reads no key, yet an ending signal ends it at once, from
+// its handler. The child shows an answer begun, as a game that took the answer and began the
+// turn, and then never comes back to its keys.
+struct LongTurnEnding {
+    const char* name;
+    int signal;
+    int status;  // as testing::reap gives it
+};
+
+class EndingInALongTurn : public ::testing::TestWithParam<LongTurnEnding> {};
+
+TEST_P(EndingInALongTurn, EndsAtOnceWithTheTerminalBackOnAFreshLine) {
+    const LongTurnEnding ending = GetParam();
+    Pty pty;
+    ASSERT_TRUE(pty.opened);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        TerminalSession session(pty.slave, pty.slave);
+        TerminalRenderer renderer;
+        Screen screen(renderer);
+        TerminalKeys keys(session, renderer, screen);
+        screen.printText("The turn begins.");
+        screen.endLine();
+        screen.writeText("? 1");
+        keys.readFollowingByte();  // draws the screen, then waits 50 ms for a key
+        if (write(ready[1], "r", 1) != 1) {
+            _exit(98);
+        }
+        volatile unsigned long long steps = 0;
+        for (;;) {
+            steps = steps + 1;
+        }
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    kill(pid, ending.signal);
+
+    std::optional<int> status;
+    const long long deadline = testing::monotonicMilliseconds() + testing::kPatienceMilliseconds;
+    while (!status && testing::monotonicMilliseconds() < deadline) {
+        status = testing::reap(pid);
+        usleep(2000);
+    }
+    if (!status) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    EXPECT_EQ(status, ending.status);
+    termios after{};
+    tcgetattr(pty.slave, &after);
+    EXPECT_TRUE(testing::sameModes(after, pty.before));
+    testing::TerminalEmulator terminal(24, 80);
+    terminal.feed(pty.output());
+    EXPECT_EQ(terminal.rowText(1), "The turn begins.");
+    EXPECT_EQ(terminal.rowText(2), "? 1");
+    EXPECT_EQ(terminal.cursorRow(), 3);
+    EXPECT_EQ(terminal.cursorColumn(), 1);
+    EXPECT_TRUE(terminal.autowrap());
+    EXPECT_TRUE(terminal.cursorVisible());
+    EXPECT_TRUE(terminal.problems().empty()) << terminal.problems().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, EndingInALongTurn,
+                         ::testing::Values(LongTurnEnding{"SIGINT", SIGINT, 130},
+                                           LongTurnEnding{"SIGQUIT", SIGQUIT, 131},
+                                           LongTurnEnding{"SIGTERM", SIGTERM, 143},
+                                           LongTurnEnding{"SIGHUP", SIGHUP, 129},
+                                           LongTurnEnding{"SIGUSR1", SIGUSR1, 1000 + SIGUSR1},
+                                           LongTurnEnding{"SIGXCPU", SIGXCPU, 1000 + SIGXCPU},
+                                           LongTurnEnding{"SIGRTMAX", SIGRTMAX, 1000 + SIGRTMAX}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // A crash gives the terminal back from its handler and then dies of its own signal.
 class CrashInTerminal : public ::testing::TestWithParam<int> {};

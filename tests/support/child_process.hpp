@@ -7,6 +7,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <time.h>
@@ -22,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/terminal_emulator.hpp"
 
@@ -50,8 +52,17 @@ inline std::optional<int> reap(pid_t pid) {
     return 1000 + WTERMSIG(status);
 }
 
-inline void execGame() {
-    execl(kGameBinary, kGameBinary, static_cast<char*>(nullptr));
+// Replaces the child with the game, given the arguments. No core file is written if the game
+// ends by a signal that would leave one.
+inline void execGame(const std::vector<std::string>& arguments = {}) {
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    std::vector<char*> argv{const_cast<char*>(kGameBinary)};
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    execv(kGameBinary, argv.data());
     _exit(127);
 }
 
@@ -62,7 +73,8 @@ struct StreamRun {
 
 // The game with the bytes on its standard input (then end of input) and standard output
 // collected from a pipe.
-inline StreamRun runOnPipes(std::string_view input) {
+inline StreamRun runOnPipes(std::string_view input,
+                            const std::vector<std::string>& arguments = {}) {
     int in[2];
     int out[2];
     if (pipe(in) != 0 || pipe(out) != 0) {
@@ -75,7 +87,7 @@ inline StreamRun runOnPipes(std::string_view input) {
         for (int fd : {in[0], in[1], out[0], out[1]}) {
             close(fd);
         }
-        execGame();
+        execGame(arguments);
     }
     close(in[0]);
     close(out[1]);
@@ -114,20 +126,37 @@ inline StreamRun runOnPipes(std::string_view input) {
     return run;
 }
 
+// How the game on a pseudo-terminal is started.
+struct PtyStart {
+    int rows = 24;
+    int columns = 80;
+    // Typed before the game starts: the terminal driver, still in its line mode, turns each CR
+    // into LF and echoes them.
+    std::string typedAhead;
+    // Signals the game is started with ignored.
+    std::vector<int> ignored;
+};
+
 // The game on a pseudo-terminal, with a terminal emulator following everything it writes.
 class PtyGame {
   public:
-    PtyGame(int rows = 24, int columns = 80) : screen_(rows, columns) {
+    PtyGame(int rows = 24, int columns = 80) : PtyGame(PtyStart{rows, columns, {}, {}}) {}
+
+    explicit PtyGame(const PtyStart& start) : screen_(start.rows, start.columns) {
         winsize size{};
-        size.ws_row = static_cast<unsigned short>(rows);
-        size.ws_col = static_cast<unsigned short>(columns);
+        size.ws_row = static_cast<unsigned short>(start.rows);
+        size.ws_col = static_cast<unsigned short>(start.columns);
         if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
             return;
         }
         tcgetattr(slave_, &before_);
+        send(start.typedAhead);
         pid_ = fork();
         if (pid_ == 0) {
             close(master_);
+            for (int signo : start.ignored) {
+                signal(signo, SIG_IGN);
+            }
             // The pty becomes the controlling terminal, so its keys raise signals.
             if (login_tty(slave_) != 0) {
                 _exit(126);

@@ -1,7 +1,7 @@
 // A small terminal for tests: it understands exactly the sequences the game may write and notes
-// anything else (an unknown sequence, a control character, a write that relies on the terminal's
-// own wrapping) as a problem, so a test can check both what the screen shows and that nothing
-// outside the game's vocabulary was sent. Bytes may arrive in pieces.
+// anything else (an unknown sequence, a control character other than CAN, a write that relies on
+// the terminal's own wrapping) as a problem, so a test can check both what the screen shows and
+// that nothing outside the game's vocabulary was sent. Bytes may arrive in pieces.
 #pragma once
 
 #include <algorithm>
@@ -63,6 +63,11 @@ class TerminalEmulator {
 
   private:
     void feedByte(char byte) {
+        // CAN ends a sequence cut short and is otherwise ignored, as by real terminals.
+        if (byte == '\x18') {
+            sequence_.clear();
+            return;
+        }
         if (!sequence_.empty()) {
             sequence_ += byte;
             continueSequence();

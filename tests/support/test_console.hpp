@@ -34,7 +34,7 @@ struct TestConsole {
     NullDisplay display;
     Screen screen{display};
     MemoryBytes bytes;
-    KeyDecoder decoder{bytes, KeyDecoder::LineFeed::kEnter};
+    KeyDecoder decoder{bytes};
     Console console{screen, decoder};
 };
 
