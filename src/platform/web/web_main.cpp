@@ -31,8 +31,8 @@ void playOneRun() {
     PageDisplay display;
     Screen screen(display);
     PageKeys bytes(display, screen);
-    // The widget sends CR for Enter; a line feed (Ctrl+J) is Enter as well.
-    KeyDecoder keys(bytes, KeyDecoder::LineFeed::kEnter);
+    // The widget sends CR for Enter; a line feed (Ctrl+J) is Enter as well, as everywhere.
+    KeyDecoder keys(bytes);
     Console console(screen, keys);
     GameState state;
     runProgram(state, console, generator);
