@@ -4,8 +4,6 @@
 //   scripts/web --build && node bench/web_page.mjs [--page build-web/page] [--loads 10]
 import { parseArgs } from 'node:util';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
-import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
 import { launchBrowser, servePage, settledScreen } from '../tests/platform/web/page_driver.mjs';
 
 const { values: options } = parseArgs({
@@ -37,8 +35,7 @@ try {
   let raw = 0;
   let gzip = 0;
   let brotli = 0;
-  for (const { path } of site.served) {
-    const body = readFileSync(join(options.page, path === '/' ? 'index.html' : path));
+  for (const { body } of site.served) {
     raw += body.length;
     gzip += gzipSync(body, { level: 9 }).length;
     brotli += brotliCompressSync(body, {

@@ -4,6 +4,7 @@
 //
 //   node browser_test.mjs --page build-web/page --replay build/numenhold-replay
 import { parseArgs } from 'node:util';
+import { gzipSync } from 'node:zlib';
 import {
   keyBytes,
   launchBrowser,
@@ -142,6 +143,24 @@ const cases = {
     expectSame(await settledScreen(page), blocks[0], 'after playing again');
     if (elsewhere.length > 0) {
       throw new Error(`the page asked for more than its own files: ${elsewhere.join(' ')}`);
+    }
+    await page.close();
+  },
+
+  async 'the page loads at most 1 MB, at most 400 KB compressed'(browser, site) {
+    const page = await browser.newPage();
+    await page.setCacheEnabled(false);
+    site.served.length = 0;
+    await page.goto(`${site.url}?state=1`);
+    await settledScreen(page);
+    let bytes = 0;
+    let compressed = 0;
+    for (const file of site.served) {
+      bytes += file.body.length;
+      compressed += gzipSync(file.body, { level: 9 }).length;
+    }
+    if (bytes > 1024 * 1024 || compressed > 400 * 1024) {
+      throw new Error(`the page loads ${bytes} bytes, ${compressed} compressed`);
     }
     await page.close();
   },

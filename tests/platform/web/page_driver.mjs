@@ -31,7 +31,7 @@ export async function servePage(folder) {
     }
     try {
       const body = readFileSync(file);
-      served.push({ path, bytes: body.length });
+      served.push({ path, body });
       response.writeHead(200, { 'Content-Type': kTypes[extname(file)] ?? 'application/octet-stream' });
       response.end(body);
     } catch {
