@@ -29,12 +29,12 @@ bool startsANumber(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view line(reinterpret_cast<const char*>(data), size);
     const Extended value = numenhold::readNumber(line);
-    require(!std::isnan(value));
+    require(!numenhold::isNaN(value));
     require(std::isfinite(numenhold::store(value)));
 
     if (startsANumber(line)) {
         const Extended negated = numenhold::readNumber("-" + std::string(line));
-        require(negated == -value && std::signbit(negated) != std::signbit(value));
+        require(negated == -value && numenhold::signBit(negated) != numenhold::signBit(value));
     }
     return 0;
 }

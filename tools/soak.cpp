@@ -163,7 +163,7 @@ class Soak {
                 throw SoakFailure{"field " + std::to_string(index) + " is " +
                                   std::to_string(field) + " after turn " + std::to_string(turns_)};
             }
-            digest_ = (digest_ ^ std::bit_cast<std::uint32_t>(field)) * 0x100000001b3u;
+            digest_ = (digest_ ^ bitCast<std::uint32_t>(field)) * 0x100000001b3u;
             ++index;
         });
     }

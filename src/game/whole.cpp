@@ -10,7 +10,7 @@ bool isWhole(float value) {
 }
 
 Whole Whole::fromFloat(float wholeValue) {
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(wholeValue);
+    const std::uint32_t bits = bitCast<std::uint32_t>(wholeValue);
     const int biasedExponent = static_cast<int>((bits >> 23) & 0xFF);
     if (biasedExponent == 0) {
         return Whole{};  // zero; a whole subnormal does not exist

@@ -15,7 +15,7 @@ Extended secondsSinceMidnight(Clock& clock) {
 
 void seedRandom(Generator& generator, Clock& clock) {
     const float seconds = store(secondsSinceMidnight(clock));
-    generator.setState(std::bit_cast<std::uint32_t>(seconds));
+    generator.setState(bitCast<std::uint32_t>(seconds));
 }
 
 }  // namespace numenhold

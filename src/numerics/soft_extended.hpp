@@ -14,7 +14,9 @@
 // - Berkeley SoftFloat has the format but is not packaged in Debian.
 // This type is one 64-bit significand, an exponent and a sign, with every result rounded once
 // from an exact 128-bit intermediate. It needs nothing but the compiler, builds for WebAssembly,
-// and its operations are inline: a few nanoseconds each.
+// and its operations are inline: in bench/extended_benchmark.cpp a chain of two dependent
+// additions or multiplications takes about 10 ns (7.3 ns natively), two divisions 13 ns (9.4);
+// whole turns take 1.1 to 1.7 times as long as natively (scripts/bench).
 //
 // A finite nonzero value is sig * 2^(exp - 63) with the top bit of sig set, subnormals included:
 // a subnormal is kept normalised, and every result below the normal range is rounded to the
@@ -30,6 +32,14 @@
 #include <type_traits>
 
 namespace numenhold {
+
+// std::bit_cast, which some standard libraries still lack (Emscripten's, for one), by the
+// builtin that GCC and Clang both have and that std::bit_cast is made of.
+template <typename To, typename From>
+constexpr To bitCast(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    return __builtin_bit_cast(To, from);
+}
 
 // The 80-bit memory image of an x87 extended value.
 struct X87Bits {
@@ -107,10 +117,10 @@ class SoftExtended {
         }
     }
     constexpr SoftExtended(float value) {
-        setBinary<std::uint32_t, 8, 23>(std::bit_cast<std::uint32_t>(value));
+        setBinary<std::uint32_t, 8, 23>(bitCast<std::uint32_t>(value));
     }
     constexpr SoftExtended(double value) {
-        setBinary<std::uint64_t, 11, 52>(std::bit_cast<std::uint64_t>(value));
+        setBinary<std::uint64_t, 11, 52>(bitCast<std::uint64_t>(value));
     }
     SoftExtended(long double value);  // rounded once if long double is wider
 
@@ -129,12 +139,8 @@ class SoftExtended {
     static constexpr SoftExtended quietNaN() { return {1, kSpecialExponent, true}; }
 
     // Conversions out are explicit, as from a class; each rounds once, to nearest, ties to even.
-    explicit operator float() const {
-        return std::bit_cast<float>(toBinary<std::uint32_t, 8, 23>());
-    }
-    explicit operator double() const {
-        return std::bit_cast<double>(toBinary<std::uint64_t, 11, 52>());
-    }
+    explicit operator float() const { return bitCast<float>(toBinary<std::uint32_t, 8, 23>()); }
+    explicit operator double() const { return bitCast<double>(toBinary<std::uint64_t, 11, 52>()); }
     explicit operator long double() const;
     // Cut toward zero, as a cast from a floating type; beyond the integer's range it saturates.
     template <std::integral I>
