@@ -273,25 +273,6 @@ SoftExtended SoftExtended::trunc() const {
     return {sig_ & ~fraction, exp_, negative_};
 }
 
-SoftExtended SoftExtended::floor() const {
-    if (!(sig_ & kTopBit) || exp_ >= 63) {
-        return *this;  // zero, infinity, NaN, or whole already
-    }
-    if (exp_ < 0) {
-        return negative_ ? SoftExtended{kTopBit, 0, true} : SoftExtended{};  // -1 or +0
-    }
-    const std::uint64_t unit = std::uint64_t{1} << (63 - exp_);
-    const std::uint64_t fraction = unit - 1;
-    if ((sig_ & fraction) == 0 || !negative_) {
-        return {sig_ & ~fraction, exp_, negative_};
-    }
-    const std::uint64_t whole = (sig_ & ~fraction) + unit;  // one further from zero
-    if (whole == 0) {
-        return {kTopBit, exp_ + 1, true};
-    }
-    return {whole, exp_, true};
-}
-
 SoftExtended SoftExtended::roundHalfEven() const {
     if (!(sig_ & kTopBit) || exp_ >= 63) {
         return *this;

@@ -155,10 +155,18 @@ class SoftExtended {
         }
     }
 
-    friend SoftExtended operator+(const SoftExtended& a, const SoftExtended& b) {
+    [[gnu::always_inline]] friend SoftExtended operator+(const SoftExtended& a,
+                                                         const SoftExtended& b) {
         if (bothOrdinary(a, b)) [[likely]] {
             return a.negative_ == b.negative_ ? addMagnitudes(a, b, a.negative_)
                                               : subtractMagnitudes(a, b, a.negative_);
+        }
+        // Adding zero is common (1 + floorOf(6 * draw) when the draw is small): done here.
+        if (b.isZero() && (a.sig_ & kTopBit)) {
+            return a;
+        }
+        if (a.isZero() && (b.sig_ & kTopBit)) {
+            return b;
         }
         return addSpecial(a, b);
     }
@@ -210,7 +218,24 @@ class SoftExtended {
     constexpr bool signBit() const { return negative_; }
 
     // Rounded to a whole number: toward minus infinity, ties to even, toward zero.
-    SoftExtended floor() const;
+    SoftExtended floor() const {
+        if (!(sig_ & kTopBit) || exp_ >= 63) {
+            return *this;  // zero, infinity, NaN, or whole already
+        }
+        if (exp_ < 0) {
+            return negative_ ? SoftExtended{kTopBit, 0, true} : SoftExtended{};  // -1 or +0
+        }
+        const std::uint64_t unit = std::uint64_t{1} << (63 - exp_);
+        const std::uint64_t fraction = unit - 1;
+        if ((sig_ & fraction) == 0 || !negative_) {
+            return {sig_ & ~fraction, exp_, negative_};
+        }
+        const std::uint64_t whole = (sig_ & ~fraction) + unit;  // one further from zero
+        if (whole == 0) {
+            return {kTopBit, exp_ + 1, true};
+        }
+        return {whole, exp_, true};
+    }
     SoftExtended roundHalfEven() const;
     SoftExtended trunc() const;
     // Times 2^power, rounded once (exact unless the result leaves the normal range).
@@ -329,8 +354,8 @@ class SoftExtended {
     // The common end of every operation: hi (top bit set) and the bits below it in lo, lowest
     // bit sticky, at exponent exp; rounded to 64 bits, or to the subnormal grid below the normal
     // range.
-    static SoftExtended roundAndPack(bool negative, std::uint64_t hi, std::uint64_t lo,
-                                     std::int32_t exp) {
+    [[gnu::always_inline]] static SoftExtended roundAndPack(bool negative, std::uint64_t hi,
+                                                            std::uint64_t lo, std::int32_t exp) {
         if (exp >= kMinExponent) [[likely]] {
             if ((lo & kTopBit) && ((lo << 1) != 0 || (hi & 1))) {
                 if (++hi == 0) {
@@ -366,7 +391,8 @@ class SoftExtended {
         return {0, 1};
     }
 
-    static SoftExtended addMagnitudes(const SoftExtended& x, const SoftExtended& y, bool negative) {
+    [[gnu::always_inline]] static SoftExtended addMagnitudes(const SoftExtended& x,
+                                                             const SoftExtended& y, bool negative) {
         const bool xLarger = x.exp_ >= y.exp_;
         const SoftExtended& a = xLarger ? x : y;
         const SoftExtended& b = xLarger ? y : x;
@@ -383,8 +409,9 @@ class SoftExtended {
     }
 
     // x has the sign given; y the other one.
-    static SoftExtended subtractMagnitudes(const SoftExtended& x, const SoftExtended& y,
-                                           bool xNegative) {
+    [[gnu::always_inline]] static SoftExtended subtractMagnitudes(const SoftExtended& x,
+                                                                  const SoftExtended& y,
+                                                                  bool xNegative) {
         const bool xLarger = !magnitudeLess(x, y);
         const SoftExtended& a = xLarger ? x : y;
         const SoftExtended& b = xLarger ? y : x;
@@ -410,7 +437,8 @@ class SoftExtended {
         return roundAndPack(negative, hi, lo, exp);
     }
 
-    static SoftExtended multiplyOrdinary(const SoftExtended& a, const SoftExtended& b) {
+    [[gnu::always_inline]] static SoftExtended multiplyOrdinary(const SoftExtended& a,
+                                                                const SoftExtended& b) {
         wide::U128 p = wide::multiply(a.sig_, b.sig_);
         std::int32_t exp = a.exp_ + b.exp_;
         if (p.hi & kTopBit) {
