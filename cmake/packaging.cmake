@@ -1,9 +1,12 @@
 # Installing the game and building its Debian package.
 #
 # Install components:
-#   game    (the default) the game in the binary directory and its manual page in section 6.
+#   game    (the default) the game in the binary directory, its manual page in section 6, its
+#           desktop entry and AppStream metainfo, and the licence.
 #   debian  the game as Debian lays out games: the program in games/ beside bin/ (/usr/games in
-#           the package) and the manual page compressed. The package is made of it.
+#           the package), the manual page and the changelog compressed, the copyright file in
+#           Debian's machine-readable format, the desktop entry and metainfo, and lintian's
+#           overrides. The package is made of it.
 #   replay  numenhold-replay, a tool for developers; never installed unless asked for with
 #           `cmake --install build --component replay`.
 #
@@ -12,17 +15,43 @@
 include(GNUInstallDirs)
 
 set(NUMENHOLD_MAN_PAGE ${PROJECT_SOURCE_DIR}/doc/numenhold.6)
+set(NUMENHOLD_APP_ID org.numenhold.numenhold)
+set(NUMENHOLD_DESKTOP_ENTRY ${PROJECT_SOURCE_DIR}/packaging/${NUMENHOLD_APP_ID}.desktop)
+set(NUMENHOLD_METAINFO ${PROJECT_SOURCE_DIR}/packaging/${NUMENHOLD_APP_ID}.metainfo.xml)
 
 install(TARGETS numenhold RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
 install(FILES ${NUMENHOLD_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT game)
+install(FILES ${NUMENHOLD_DESKTOP_ENTRY} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+        COMPONENT game)
+install(FILES ${NUMENHOLD_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT game)
 
 install(TARGETS numenhold-replay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
         COMPONENT replay EXCLUDE_FROM_ALL)
 
-# Debian policy: games go to /usr/games, and manual pages are compressed with gzip -9n (-n
-# leaves the name and time stamp out, so the compressed page does not change between builds).
+# Debian policy: games go to /usr/games.
 install(TARGETS numenhold RUNTIME DESTINATION games COMPONENT debian EXCLUDE_FROM_ALL)
+set(NUMENHOLD_PACKAGE_MAINTAINER "Numenhold maintainers <maintainers@numenhold.invalid>"
+    CACHE STRING "Maintainer field of the Debian package: a name and an e-mail address")
+
+# Debian policy: the manual page and the changelog are compressed with gzip -9n (-n leaves the
+# name and time stamp out, so the files do not change from one build to the next). The
+# changelog is made from CHANGELOG.md, in Debian's format.
 find_program(NUMENHOLD_GZIP gzip)
+set(NUMENHOLD_DEBIAN_CHANGELOG ${PROJECT_BINARY_DIR}/doc/changelog)
+# Rewritten only when the maintainer changes, which then writes the changelog anew.
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/doc/maintainer CONTENT "${NUMENHOLD_PACKAGE_MAINTAINER}\n")
+add_custom_command(
+  OUTPUT ${NUMENHOLD_DEBIAN_CHANGELOG}
+  COMMAND ${CMAKE_COMMAND} -DCHANGELOG=${PROJECT_SOURCE_DIR}/CHANGELOG.md
+          -DOUTPUT=${NUMENHOLD_DEBIAN_CHANGELOG} -DPACKAGE=${PROJECT_NAME}
+          -DMAINTAINER=${NUMENHOLD_PACKAGE_MAINTAINER}
+          -P ${PROJECT_SOURCE_DIR}/cmake/debian_changelog.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/cmake/debian_changelog.cmake
+          ${PROJECT_BINARY_DIR}/doc/maintainer
+  COMMENT "Writing the Debian changelog from CHANGELOG.md"
+  VERBATIM)
+set(NUMENHOLD_DOC_FILES ${NUMENHOLD_DEBIAN_CHANGELOG})
 if(NUMENHOLD_GZIP)
   set(NUMENHOLD_MAN_PAGE_GZ ${PROJECT_BINARY_DIR}/doc/numenhold.6.gz)
   add_custom_command(
@@ -32,16 +61,48 @@ if(NUMENHOLD_GZIP)
     DEPENDS ${NUMENHOLD_MAN_PAGE}
     COMMENT "Compressing the manual page"
     VERBATIM)
-  add_custom_target(numenhold_man_page ALL DEPENDS ${NUMENHOLD_MAN_PAGE_GZ})
-  install(FILES ${NUMENHOLD_MAN_PAGE_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6
-          COMPONENT debian EXCLUDE_FROM_ALL)
+  add_custom_command(
+    OUTPUT ${NUMENHOLD_DEBIAN_CHANGELOG}.gz
+    COMMAND ${NUMENHOLD_GZIP} -9nkf ${NUMENHOLD_DEBIAN_CHANGELOG}
+    DEPENDS ${NUMENHOLD_DEBIAN_CHANGELOG}
+    COMMENT "Compressing the Debian changelog"
+    VERBATIM)
+  set(NUMENHOLD_MAN_PAGE_FOR_DEBIAN ${NUMENHOLD_MAN_PAGE_GZ})
+  set(NUMENHOLD_DOC_FILES ${NUMENHOLD_DEBIAN_CHANGELOG}.gz)
 else()
-  install(FILES ${NUMENHOLD_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6
-          COMPONENT debian EXCLUDE_FROM_ALL)
+  set(NUMENHOLD_MAN_PAGE_FOR_DEBIAN ${NUMENHOLD_MAN_PAGE})
 endif()
+add_custom_target(numenhold_debian_docs ALL DEPENDS ${NUMENHOLD_MAN_PAGE_FOR_DEBIAN}
+                  ${NUMENHOLD_DOC_FILES})
+install(FILES ${NUMENHOLD_MAN_PAGE_FOR_DEBIAN} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6
+        COMPONENT debian EXCLUDE_FROM_ALL)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${NUMENHOLD_DOC_FILES}
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${PROJECT_NAME} COMPONENT debian EXCLUDE_FROM_ALL)
+install(FILES ${NUMENHOLD_DESKTOP_ENTRY} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+        COMPONENT debian EXCLUDE_FROM_ALL)
+install(FILES ${NUMENHOLD_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+        COMPONENT debian EXCLUDE_FROM_ALL)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${PROJECT_NAME}
+        COMPONENT debian EXCLUDE_FROM_ALL)
 
-set(NUMENHOLD_PACKAGE_MAINTAINER "Numenhold maintainers <maintainers@numenhold.invalid>"
-    CACHE STRING "Maintainer field of the Debian package: a name and an e-mail address")
+# `cmake -P build/uninstall.cmake` takes away what the game and replay components install.
+set(NUMENHOLD_INSTALLED_FILES
+  ${CMAKE_INSTALL_BINDIR}/numenhold
+  ${CMAKE_INSTALL_BINDIR}/numenhold-replay
+  ${CMAKE_INSTALL_MANDIR}/man6/numenhold.6
+  ${CMAKE_INSTALL_DATADIR}/applications/${NUMENHOLD_APP_ID}.desktop
+  ${CMAKE_INSTALL_DATADIR}/metainfo/${NUMENHOLD_APP_ID}.metainfo.xml
+  ${CMAKE_INSTALL_DOCDIR}/LICENSE)
+set(NUMENHOLD_INSTALLED_DIRECTORIES ${CMAKE_INSTALL_DOCDIR})
+string(REPLACE ";" " " NUMENHOLD_INSTALLED_FILES "${NUMENHOLD_INSTALLED_FILES}")
+configure_file(${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake.in ${PROJECT_BINARY_DIR}/uninstall.cmake
+               @ONLY)
+
+# `sudo cmake --install build` leaves a manifest owned by root in the build directory, on which
+# a later install by its owner would fail: each install removes the old manifest first.
+install(CODE "set(numenhold_build_dir \"${PROJECT_BINARY_DIR}\")" ALL_COMPONENTS)
+install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/replace_foreign_manifest.cmake ALL_COMPONENTS)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME numenhold)
@@ -84,12 +145,31 @@ if(NUMENHOLD_TESTS)
   set(packaging_tests ${PROJECT_SOURCE_DIR}/tests/packaging)
   add_test(NAME install_prefix
     COMMAND ${packaging_tests}/install_test.sh ${CMAKE_COMMAND} ${PROJECT_BINARY_DIR}
-            ${PROJECT_SOURCE_DIR} ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR})
+            ${PROJECT_SOURCE_DIR} ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}
+            ${CMAKE_INSTALL_DATADIR} ${CMAKE_INSTALL_DOCDIR})
   add_test(NAME deb_package
     COMMAND ${packaging_tests}/deb_package_test.sh ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}
             ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION})
+  add_test(NAME deb_lintian
+    COMMAND ${packaging_tests}/deb_lintian_test.sh ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}
+            ${PROJECT_VERSION})
   add_test(NAME man_page
     COMMAND ${packaging_tests}/man_page_test.sh ${NUMENHOLD_MAN_PAGE} ${PROJECT_VERSION})
-  set_tests_properties(install_prefix deb_package man_page PROPERTIES
-    LABELS packaging SKIP_RETURN_CODE 77)
+  add_test(NAME desktop_files
+    COMMAND ${packaging_tests}/desktop_files_test.sh ${NUMENHOLD_DESKTOP_ENTRY}
+            ${NUMENHOLD_METAINFO} ${PROJECT_VERSION})
+  add_test(NAME configure_without_test_libraries
+    COMMAND ${packaging_tests}/configure_test.sh ${CMAKE_COMMAND} ${PROJECT_SOURCE_DIR}
+            ${CMAKE_CXX_COMPILER})
+  set(packaging_test_names install_prefix deb_package deb_lintian man_page desktop_files
+      configure_without_test_libraries)
+  # The sanitizer builds leave the fortified calls out (the sanitizers check the same calls).
+  if(NUMENHOLD_HARDENING AND NOT NUMENHOLD_SANITIZE AND NOT NUMENHOLD_FUZZ)
+    add_test(NAME deb_hardening
+      COMMAND ${packaging_tests}/deb_hardening_test.sh ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}
+              ${PROJECT_VERSION})
+    list(APPEND packaging_test_names deb_hardening)
+  endif()
+  set_tests_properties(${packaging_test_names} PROPERTIES
+    LABELS packaging SKIP_RETURN_CODE 77 TIMEOUT 300)
 endif()

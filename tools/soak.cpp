@@ -298,8 +298,10 @@ class Soak {
             return whole + (chance(0.5) ? ".5" : ".25");
         }
         if (kind < 53) {
-            const std::string whole = std::to_string(upTo(1000));
-            return "-" + whole + (chance(0.3) ? ".5" : "");
+            std::string negative("-");
+            negative += std::to_string(upTo(1000));
+            negative += chance(0.3) ? ".5" : "";
+            return negative;
         }
         if (kind < 65) {
             // A share of what there is, so that moves and builds often go through.

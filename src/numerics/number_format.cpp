@@ -66,13 +66,17 @@ std::string plainForm(const Rounded& r) {
     if (k >= 0) {
         return r.digits.substr(0, k + 1) + "." + r.digits.substr(k + 1);
     }
-    return "." + std::string(-k - 1, '0') + r.digits;
+    std::string out(".");
+    out.append(-k - 1, '0');
+    out += r.digits;
+    return out;
 }
 
 std::string exponentForm(const Rounded& r) {
     std::string out(1, r.digits[0]);
     if (r.digits.size() > 1) {
-        out += "." + r.digits.substr(1);
+        out += '.';
+        out.append(r.digits, 1);
     }
     out += r.power >= 7 ? "E+" : "E-";
     out += std::to_string(std::abs(r.power));
@@ -92,7 +96,10 @@ std::string formatNumber(float value) {
     const Rounded r = roundToSevenDigits(std::fabs(value));
     const int f = static_cast<int>(r.digits.size()) - (r.power + 1);
     const bool useExponent = r.power >= 7 || f > 7;
-    return sign + (useExponent ? exponentForm(r) : plainForm(r)) + " ";
+    std::string out = sign;
+    out += useExponent ? exponentForm(r) : plainForm(r);
+    out += ' ';
+    return out;
 }
 
 }  // namespace numenhold

@@ -23,3 +23,19 @@ expect_game_plays() {
   printf '%s\n' "$out" | grep -qx 'Numenhold' || fail "$game did not show the title"
   [ "$(printf '%s\n' "$out" | tail -n 1)" = "? 3" ] || fail "$game did not reach the quit question"
 }
+
+# Builds the Debian package with CPack into the folder $3 and sets deb to its path; on failure
+# reports it and leaves deb empty. Arguments: cpack, the build tree, the folder, the version.
+make_deb() {
+  local cpack=$1 build=$2 out=$3 version=$4 arch
+  arch=$(dpkg --print-architecture)
+  deb=$out/numenhold_${version}_${arch}.deb
+  if ! "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$out.log" 2>&1; then
+    cat "$out.log"
+    fail "cpack failed"
+  fi
+  if [ ! -f "$deb" ]; then
+    fail "no package $(basename "$deb"); cpack made: $(ls "$out" 2>/dev/null)"
+    deb=
+  fi
+}

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# CPack builds numenhold_<version>_<arch>.deb: a games package whose /usr/games/numenhold plays
-# and whose compressed manual page is the one in the source tree, and nothing else.
+# CPack builds numenhold_<version>_<arch>.deb: a games package whose /usr/games/numenhold plays,
+# with the source tree's manual page compressed, the copyright file, the changelog made from
+# CHANGELOG.md, the desktop entry, the AppStream metainfo and lintian's overrides, and nothing
+# else.
 # Arguments: cpack, the build tree, the source tree, the project version.
 set -u
 # shellcheck source=tests/packaging/common.sh
@@ -16,15 +18,8 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 arch=$(dpkg --print-architecture)
-deb=$tmp/out/numenhold_${version}_${arch}.deb
-if ! "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/out" >"$tmp/log" 2>&1; then
-  cat "$tmp/log"
-  fail "cpack failed"
-fi
-if [ ! -f "$deb" ]; then
-  fail "no package $(basename "$deb"); cpack made: $(cd "$tmp/out" && ls)"
-  exit "$failed"
-fi
+make_deb "$cpack" "$build" "$tmp/out" "$version"
+[ -n "$deb" ] || exit "$failed"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = numenhold ] || fail "Package: $(field Package)"
@@ -42,7 +37,11 @@ owners=$(dpkg-deb -c "$deb" | awk '$2 != "root/root"')
 
 dpkg-deb -x "$deb" "$tmp/root"
 files=$(cd "$tmp/root" && find . -type f | sort)
-expected=$(printf '%s\n' ./usr/games/numenhold ./usr/share/man/man6/numenhold.6.gz)
+expected=$(printf '%s\n' ./usr/games/numenhold \
+  ./usr/share/applications/org.numenhold.numenhold.desktop \
+  ./usr/share/doc/numenhold/changelog.gz ./usr/share/doc/numenhold/copyright \
+  ./usr/share/lintian/overrides/numenhold ./usr/share/man/man6/numenhold.6.gz \
+  ./usr/share/metainfo/org.numenhold.numenhold.metainfo.xml)
 [ "$files" = "$expected" ] || fail "the package holds [$files]"
 expect_game_plays "$tmp/root/usr/games/numenhold"
 mode=$(stat -c %a "$tmp/root/usr/games/numenhold" 2>/dev/null)
@@ -50,5 +49,24 @@ mode=$(stat -c %a "$tmp/root/usr/games/numenhold" 2>/dev/null)
 page=$tmp/root/usr/share/man/man6/numenhold.6.gz
 gzip -dc "$page" 2>/dev/null | cmp -s - "$source/doc/numenhold.6" ||
   fail "the packaged manual page is not the source's, compressed"
+
+cmp -s "$tmp/root/usr/share/doc/numenhold/copyright" "$source/packaging/copyright" ||
+  fail "the packaged copyright file is not packaging/copyright"
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' \
+  "$tmp/root/usr/share/doc/numenhold/copyright" || fail "the copyright file is not machine-readable"
+# The newest entry of the changelog is this version's, and the newest of CHANGELOG.md.
+first=$(gzip -dc "$tmp/root/usr/share/doc/numenhold/changelog.gz" | head -n 1)
+[ "$first" = "numenhold ($version) unstable; urgency=medium" ] ||
+  fail "the changelog begins with [$first], not this version's entry"
+newest=$(grep -m 1 '^## ' "$source/CHANGELOG.md")
+case "$newest" in
+  "## $version ("*) ;;
+  *) fail "the newest release in CHANGELOG.md is [$newest], not $version" ;;
+esac
+if command -v dpkg-parsechangelog >/dev/null; then
+  gzip -dc "$tmp/root/usr/share/doc/numenhold/changelog.gz" >"$tmp/changelog"
+  parsed=$(dpkg-parsechangelog -l "$tmp/changelog" -S Version 2>&1)
+  [ "$parsed" = "$version" ] || fail "dpkg-parsechangelog: $parsed"
+fi
 
 exit "$failed"
