@@ -16,7 +16,8 @@
 // from an exact 128-bit intermediate. It needs nothing but the compiler, builds for WebAssembly,
 // and its operations are inline: in bench/extended_benchmark.cpp a chain of two dependent
 // additions or multiplications takes about 10 ns (7.3 ns natively), two divisions 13 ns (9.4);
-// whole turns take 1.1 to 1.7 times as long as natively (scripts/bench).
+// whole turns take 0.6 to 1.4 times as long as natively (scripts/bench; the x87 pays for its
+// loads and stores of 10-byte values too).
 //
 // A finite nonzero value is sig * 2^(exp - 63) with the top bit of sig set, subnormals included:
 // a subnormal is kept normalised, and every result below the normal range is rounded to the

@@ -224,6 +224,8 @@ void compareOperations(long long pairs, std::uint64_t seed) {
         EXPECT_SAME(std::floor(a), sa.floor(), "floor");
         EXPECT_SAME(std::nearbyint(a), sa.roundHalfEven(), "round half even");
         EXPECT_SAME(std::trunc(a), sa.trunc(), "truncation");
+        const int power = static_cast<int>(source.pick(201)) - 100;
+        EXPECT_SAME(std::ldexp(a, power), sa.timesPowerOfTwo(power), "scaling by 2^" << power);
         const bool orderSame = (a < b) == (sa < sb) && (a <= b) == (sa <= sb) &&
                                (a == b) == (sa == sb) && (a > b) == (sa > sb);
         EXPECT_TRUE(orderSame) << describe(bitsOf(a)) << " " << describe(bitsOf(b));
