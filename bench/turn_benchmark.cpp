@@ -1,10 +1,21 @@
-// The cost of one simulated turn: from the new-game state, with counts in the millions, and with
-// counts of 1E30. The counting loops are closed form, so a large-count turn should cost about as
-// much as its random draws; each benchmark reports its draws per turn, and BM_BareDraws/N times
-// that many bare draws in the same run for comparison.
+// The cost of one simulated turn, one kind of turn per benchmark: every iteration starts from the
+// same state and the same generator state, so each benchmark times the same turn again and again.
+// Each reports its draws per turn; BM_BareDraws/N times N bare draws made one by one in the same
+// run, for each benchmark's N, to compare with.
+//
+// The kinds: the new game's first turn; counts in the millions; counts of 1E30; and the turns
+// that were slow when their loops went one step at a time: a plague on a people whose only
+// occupation of 1 or more is 1.7E38 woodcutters, every count 1E30 with a plague, 8,388,607.5 of
+// every occupation starving, half a woodcutter in a forest of 1E30, ten million civilians for
+// 375.5 houses, the most birth trials a turn makes, a fire without end on a fractional stock, and
+// all of those at once; and a plague that kills in every roll among sixteen million.
 #include <benchmark/benchmark.h>
 
+#include <cfloat>
 #include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "game/game_state.hpp"
 #include "game/new_game.hpp"
@@ -14,19 +25,7 @@
 namespace numenhold {
 namespace {
 
-class CountingRandom : public RandomSource {
-  public:
-    explicit CountingRandom(std::uint32_t state) : generator_(state) {}
-    Extended nextRandom() override {
-        ++draws_;
-        return generator_.nextRandom();
-    }
-    std::uint64_t draws() const { return draws_; }
-
-  private:
-    Generator generator_;
-    std::uint64_t draws_ = 0;
-};
+constexpr std::uint32_t kSeed = 12345;
 
 // Ten million followers; food five million short, so five million starve; houses for about five
 // million fewer than are left after the births; and a burning fire of about ten million (it grows
@@ -57,32 +56,144 @@ GameState hugeCountState() {
     return g;
 }
 
-void runTurns(benchmark::State& state, const GameState& start) {
-    CountingRandom random(12345);
-    std::uint64_t turns = 0;
-    for (auto _ : state) {
-        GameState g = start;
-        startTurn(g);
-        simulateTurn(g, random);
-        benchmark::DoNotOptimize(g);
-        ++turns;
-    }
-    state.counters["draws_per_turn"] =
-        static_cast<double>(random.draws()) / static_cast<double>(turns);
+// A small settlement that gets through the turn: the stage for one slow loop.
+GameState settlement() {
+    GameState g;
+    g.civilians = 300;
+    g.food = 100'000;
+    g.houses = 1'000;
+    g.fields = 100;
+    g.trees = 1'000;
+    return g;
 }
 
-void BM_TurnFromNewGame(benchmark::State& state) {
-    runTurns(state, initialState());
+// As a few answers make it: 1.7E38 woodcutters added from no occupation, then 300.75 civilians
+// made farmers. The fractions starve away, and the plague finds only the woodcutters.
+GameState oneOccupationPlague() {
+    GameState g = settlement();
+    g.civilians = 49.25f;
+    g.farmers = 300.75f;
+    g.woodcutters = 1.7e38f;
+    g.food = 1'400;
+    g.plague = 100;
+    return g;
 }
-void BM_TurnWithMillions(benchmark::State& state) {
-    runTurns(state, largeCountState());
+
+GameState everyCount1E30WithPlague() {
+    GameState g = hugeCountState();
+    g.doctors = 1e30f;
+    g.plague = 100;
+    return g;
 }
-void BM_TurnWith1E30(benchmark::State& state) {
-    runTurns(state, hugeCountState());
+
+GameState everyOccupationHalfPastTwoTo23() {
+    GameState g;
+    for (float* field :
+         {&g.civilians, &g.farmers, &g.doctors, &g.soldiers, &g.woodcutters, &g.firefighters}) {
+        *field = 8'388'607.5f;
+    }
+    return g;
+}
+
+GameState halfAWoodcutterInAHugeForest() {
+    GameState g = settlement();
+    g.woodcutters = 0.5f;
+    g.trees = 1e30f;
+    return g;
+}
+
+GameState millionsForFractionalHouses() {
+    GameState g = settlement();
+    g.civilians = 10'000'000;
+    g.food = 20'000'000;
+    g.houses = 375.5f;
+    return g;
+}
+
+// The births of the mood phase add more than 2^24 followers, one trial each.
+GameState mostBirthTrials() {
+    GameState g = settlement();
+    g.civilians = 120'000'000;
+    g.food = 200'000'000;
+    g.houses = 1e30f;
+    g.doctors = 50;
+    return g;
+}
+
+GameState fireOnAFractionalStock() {
+    GameState g = settlement();
+    g.fire = 1e30f;
+    g.firefighters = 1;
+    g.houses = 1e30f;
+    g.wood = 0.5f;
+    return g;
+}
+
+// Not among the slow turns of old, but the heaviest plague that kills: sixteen million civilians
+// and nobody else, every roll a death.
+GameState plagueOnMillions() {
+    GameState g = settlement();
+    g.civilians = 16'000'000;
+    g.food = 20'000'000;
+    g.houses = 20'000'000;
+    g.plague = 100;
+    return g;
+}
+
+GameState everyWorstAtOnce() {
+    GameState g = fireOnAFractionalStock();
+    g.civilians = 1e30f;
+    g.plague = 100;
+    g.fire = FLT_MAX;
+    g.woodcutters = 0.5f;
+    g.trees = 1e30f;
+    return g;
+}
+
+struct TurnKind {
+    const char* name;
+    GameState start;
+};
+
+std::vector<TurnKind> turnKinds() {
+    return {
+        {"BM_TurnFromNewGame", initialState()},
+        {"BM_TurnWithMillions", largeCountState()},
+        {"BM_TurnWith1E30", hugeCountState()},
+        {"BM_TurnOneOccupationPlague", oneOccupationPlague()},
+        {"BM_TurnEveryCount1E30WithPlague", everyCount1E30WithPlague()},
+        {"BM_TurnEveryOccupation8388607.5", everyOccupationHalfPastTwoTo23()},
+        {"BM_TurnHalfAWoodcutterInAHugeForest", halfAWoodcutterInAHugeForest()},
+        {"BM_TurnMillionsForFractionalHouses", millionsForFractionalHouses()},
+        {"BM_TurnMostBirthTrials", mostBirthTrials()},
+        {"BM_TurnFireOnAFractionalStock", fireOnAFractionalStock()},
+        {"BM_TurnEveryWorstAtOnce", everyWorstAtOnce()},
+        {"BM_TurnPlagueOnMillions", plagueOnMillions()},
+    };
+}
+
+std::uint64_t drawsOfTurn(const GameState& start) {
+    Generator generator(kSeed);
+    GameState g = start;
+    startTurn(g);
+    simulateTurn(g, generator);
+    return generator.draws();
+}
+
+void runTurns(benchmark::State& state, const GameState& start, std::uint64_t draws) {
+    for (auto _ : state) {
+        Generator generator(kSeed);
+        GameState g = start;
+        startTurn(g);
+        simulateTurn(g, generator);
+        benchmark::DoNotOptimize(g);
+        benchmark::DoNotOptimize(generator);
+    }
+    state.counters["draws_per_turn"] = static_cast<double>(draws);
 }
 
 void BM_BareDraws(benchmark::State& state) {
-    Generator generator(12345);
+    Generator generator(kSeed);
     const std::int64_t draws = state.range(0);
     for (auto _ : state) {
         for (std::int64_t i = 0; i < draws; ++i) {
@@ -91,13 +202,19 @@ void BM_BareDraws(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_TurnFromNewGame);
-BENCHMARK(BM_TurnWithMillions);
-BENCHMARK(BM_TurnWith1E30);
-// The same draws through the interface the phases draw from.
+// The same draws through the interface the phases draw from, when it is not the generator.
+class ForwardingRandom : public RandomSource {
+  public:
+    explicit ForwardingRandom(std::uint32_t state) : generator_(state) {}
+    Extended nextRandom() override { return generator_.nextRandom(); }
+
+  private:
+    Generator generator_;
+};
+
 void BM_BareDrawsThroughTheInterface(benchmark::State& state) {
-    CountingRandom counting(12345);
-    RandomSource& random = counting;
+    ForwardingRandom forwarding(kSeed);
+    RandomSource& random = forwarding;
     const std::int64_t draws = state.range(0);
     for (auto _ : state) {
         for (std::int64_t i = 0; i < draws; ++i) {
@@ -106,10 +223,27 @@ void BM_BareDrawsThroughTheInterface(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_BareDraws)->Arg(10)->Arg(100)->Arg(1000);
-BENCHMARK(BM_BareDrawsThroughTheInterface)->Arg(1000);
-
 }  // namespace
 }  // namespace numenhold
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    using namespace numenhold;
+    benchmark::Initialize(&argc, argv);
+    std::set<std::uint64_t> drawCounts{10, 100, 1000};
+    for (const TurnKind& kind : turnKinds()) {
+        const std::uint64_t draws = drawsOfTurn(kind.start);
+        drawCounts.insert(draws);
+        benchmark::RegisterBenchmark(kind.name, [kind, draws](benchmark::State& state) {
+            runTurns(state, kind.start, draws);
+        });
+    }
+    auto* bare = benchmark::RegisterBenchmark("BM_BareDraws", BM_BareDraws);
+    for (std::uint64_t draws : drawCounts) {
+        bare->Arg(static_cast<std::int64_t>(draws));
+    }
+    benchmark::RegisterBenchmark("BM_BareDrawsThroughTheInterface", BM_BareDrawsThroughTheInterface)
+        ->Arg(1000);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -3,9 +3,12 @@
 // and food. Stocks below 0 are set back to 0 in every turn.
 #include "game/fire_phase.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "game/phases.hpp"
+#include "game/step_runs.hpp"
 #include "game/whole.hpp"
 
 namespace numenhold {
@@ -56,40 +59,74 @@ void burnStocksClosedForm(GameState& g) {
     g.fireSpread = 0;
 }
 
-void burnStocksStepwise(GameState& g) {
+namespace {
+
+// One pass with the tests before it; true when the passes go on after it.
+bool burningPass(GameState& g) {
     const auto stocks = burningOrder(g);
-    for (;;) {
-        bool anythingLeft = false;
-        for (const float* stock : stocks) {
-            anythingLeft = anythingLeft || *stock >= 1;
+    bool anythingLeft = false;
+    for (const float* stock : stocks) {
+        anythingLeft = anythingLeft || *stock >= 1;
+    }
+    if (!anythingLeft) {
+        g.fireSpread = 0;
+    }
+    if (g.fireSpread <= 0) {
+        return false;
+    }
+    std::array<float, 6> before{};
+    for (int i = 0; i < 5; ++i) {
+        before[i] = *stocks[i];
+    }
+    before[5] = g.fireSpread;
+    for (float* stock : stocks) {
+        // A unit lowers the stock even when it is already below 1; the clamp undoes that.
+        *stock = store(Extended{*stock} - 1);
+        g.fireSpread = store(Extended{g.fireSpread} - 1);
+        if (stock != &g.food && g.fireSpread <= 0) {
+            return false;
         }
-        if (!anythingLeft) {
-            g.fireSpread = 0;
-        }
-        if (g.fireSpread <= 0) {
-            return;
-        }
-        std::array<float, 6> before{};
-        for (int i = 0; i < 5; ++i) {
-            before[i] = *stocks[i];
-        }
-        before[5] = g.fireSpread;
-        for (float* stock : stocks) {
-            // A unit lowers the stock even when it is already below 1; the clamp undoes that.
-            *stock = store(Extended{*stock} - 1);
-            g.fireSpread = store(Extended{g.fireSpread} - 1);
-            if (stock != &g.food && g.fireSpread <= 0) {
-                return;
-            }
-        }
-        bool changed = g.fireSpread != before[5];
-        for (int i = 0; i < 5; ++i) {
-            changed = changed || *stocks[i] != before[i];
-        }
-        // Beyond 2^24 a unit can leave every value as it was; the passes would never end.
-        if (!changed) {
-            return;
-        }
+    }
+    bool changed = g.fireSpread != before[5];
+    for (int i = 0; i < 5; ++i) {
+        changed = changed || *stocks[i] != before[i];
+    }
+    // Beyond 2^24 a unit can leave every value as it was; the passes would never end.
+    return changed;
+}
+
+// Full passes, as many as find a stock of 1 or more as they start and leave spread above 0.
+void burningRun(GameState& g) {
+    const auto stocks = burningOrder(g);
+    std::array<RunningCount, 5> burning;
+    for (std::size_t i = 0; i < 5; ++i) {
+        burning[i] = RunningCount(*stocks[i], UnitStep::kDown);
+    }
+    const RunningCount spread(g.fireSpread, UnitStep::kDown, 5);
+    const std::uint64_t most =
+        exactRunLength({&burning[0], &burning[1], &burning[2], &burning[3], &burning[4], &spread});
+    const std::uint64_t passes = longestRun(most, [&](std::uint64_t n) {
+        const bool anythingLeft = std::any_of(burning.begin(), burning.end(), [&](const auto& b) {
+            return b.afterPasses(n - 1) >= 1;
+        });
+        return anythingLeft && spread.afterPasses(n) > 0;
+    });
+    for (std::size_t i = 0; i < 5; ++i) {
+        *stocks[i] = burning[i].afterPasses(passes);
+    }
+    g.fireSpread = spread.afterPasses(passes);
+}
+
+}  // namespace
+
+void burnStocksStepwise(GameState& g) {
+    while (burningPass(g)) {
+    }
+}
+
+void burnStocksInRuns(GameState& g) {
+    while (burningPass(g)) {
+        burningRun(g);
     }
 }
 
@@ -101,7 +138,7 @@ void burnStocks(GameState& g) {
     if (whole) {
         burnStocksClosedForm(g);
     } else {
-        burnStocksStepwise(g);
+        burnStocksInRuns(g);
     }
 }
 

@@ -1,5 +1,6 @@
-// The damage passes of the fire phase in their two forms, so that tests can hold one against the
-// other: the exact closed form for whole values and the single-precision steps for the rest.
+// The damage passes of the fire phase in their three forms, so that tests can hold them against
+// each other: the exact closed form for whole values, the literal single-precision steps, and
+// the steps' result with runs of exact passes taken whole, which the game uses for the rest.
 #pragma once
 
 #include "game/game_state.hpp"
@@ -17,5 +18,8 @@ void burnStocksClosedForm(GameState& g);
 
 // The passes one by one in single precision; a pass that changes nothing ends the damage.
 void burnStocksStepwise(GameState& g);
+
+// The passes' result for any values, with runs of exact passes taken whole.
+void burnStocksInRuns(GameState& g);
 
 }  // namespace numenhold

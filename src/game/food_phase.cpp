@@ -2,7 +2,9 @@
 // bring in the harvest unless the drought takes it.
 #include "game/food_phase.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "game/phases.hpp"
 #include "game/removal_passes.hpp"
@@ -19,27 +21,76 @@ constexpr std::array<Occupation, 6> kStarvationOrder{
 // With whole numbers every death gives back exactly one food, so the passes take exactly the
 // shortage, or everyone when the shortage is larger; computed directly, a shortage of 1E30
 // costs no more than one of 5.
-void starvationWhole(GameState& g) {
-    if (!(g.food < 0)) {
-        return;
-    }
-    Counts<6> counts = wholeCounts(g, kStarvationOrder);
-    const Whole food = Whole::fromFloat(g.food);
-    const Whole dead = removeInPasses(counts, -food);
+namespace {
+
+template <typename Number>
+void starveExactly(GameState& g) {
+    auto counts = wholeCounts<Number>(g, kStarvationOrder);
+    const Number food = exactOf<Number>(g.food);
+    const Number dead = removeInPasses(counts, -food);
     storeCounts(g, kStarvationOrder, counts);
     storeWhole(g.food, food + dead);
 }
 
+}  // namespace
+
+void starvationWhole(GameState& g) {
+    if (!(g.food < 0)) {
+        return;
+    }
+    if (allSmall({g.food, g.soldiers, g.farmers, g.doctors, g.civilians, g.woodcutters,
+                  g.firefighters})) {
+        starveExactly<Small>(g);
+    } else {
+        starveExactly<Whole>(g);
+    }
+}
+
+namespace {
+
+// One pass; true when it changed something.
+bool starvationPass(GameState& g) {
+    bool changed = false;
+    for (Occupation occupation : kStarvationOrder) {
+        float& count = g.*occupation;
+        if (g.food < 0 && count > 0) {
+            assignNoting(count, store(Extended{count} - 1), changed);
+            assignNoting(g.food, store(Extended{g.food} + 1), changed);
+        }
+    }
+    return changed;
+}
+
+// Full passes, as many as take every occupation above 0 and leave food still short.
+void starvationRun(GameState& g) {
+    const PassingOccupations<6> passing = passingOccupations(g, kStarvationOrder);
+    const RunningCount food(g.food, UnitStep::kUp, passing.taking);
+    if (passing.taking == 0 || !(anyMoves(passing) || food.moves())) {
+        return;
+    }
+    const std::uint64_t most = std::min(exactPassesOf(passing), food.exactPasses());
+    const std::uint64_t passes = longestRun(most, [&](std::uint64_t n) {
+        return allStillTaking(passing, n) && food.afterPasses(n) < 0;
+    });
+    storeAfterPasses(g, kStarvationOrder, passing, passes);
+    g.food = food.afterPasses(passes);
+}
+
+}  // namespace
+
 void starvationSteps(GameState& g) {
     bool changed = true;
     while (g.food < 0 && changed) {
-        changed = false;
-        for (Occupation occupation : kStarvationOrder) {
-            float& count = g.*occupation;
-            if (g.food < 0 && count > 0) {
-                assignNoting(count, store(Extended{count} - 1), changed);
-                assignNoting(g.food, store(Extended{g.food} + 1), changed);
-            }
+        changed = starvationPass(g);
+    }
+}
+
+void starvationInRuns(GameState& g) {
+    bool changed = true;
+    while (g.food < 0 && changed) {
+        changed = starvationPass(g);
+        if (g.food < 0 && changed) {
+            starvationRun(g);
         }
     }
 }
@@ -51,7 +102,7 @@ void starve(GameState& g) {
                   g.firefighters})) {
         starvationWhole(g);
     } else {
-        starvationSteps(g);
+        starvationInRuns(g);
     }
 }
 
@@ -74,13 +125,34 @@ void workedFieldsSteps(GameState& g) {
     }
 }
 
+void workedFieldsInRuns(GameState& g) {
+    while (g.fields < g.workedFields) {
+        const RunningCount worked(g.workedFields, UnitStep::kDown);
+        if (!worked.moves()) {
+            return;  // the literal step would change nothing
+        }
+        const std::uint64_t steps = longestRun(worked.exactPasses(), [&](std::uint64_t n) {
+            return g.fields < worked.afterPasses(n);
+        });
+        g.workedFields = worked.afterPasses(steps);
+        if (!(g.fields < g.workedFields)) {
+            return;
+        }
+        const float fewer = store(Extended{g.workedFields} - 1);
+        if (fewer == g.workedFields) {
+            return;
+        }
+        g.workedFields = fewer;
+    }
+}
+
 namespace {
 
 void workFields(GameState& g) {
     if (allWhole({g.workedFields, g.fields})) {
         workedFieldsWhole(g);
     } else {
-        workedFieldsSteps(g);
+        workedFieldsInRuns(g);
     }
 }
 

@@ -3,7 +3,11 @@
 // total, and the forest regrows.
 #include "game/forest_phase.hpp"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "game/phases.hpp"
+#include "game/step_runs.hpp"
 #include "game/whole.hpp"
 
 namespace numenhold {
@@ -36,11 +40,51 @@ void fellTreesStepwise(GameState& g) {
     }
 }
 
+namespace {
+
+// Steps that are all exact and leave the felling going: trees above 0 after each, and the work
+// kept from reaching 0 (a whole amount of work above 0 reaches it after that many steps; any
+// other never does).
+void fellingRun(GameState& g) {
+    const RunningCount trees(g.trees, UnitStep::kDown);
+    const RunningCount turns(g.woodcutTurns, UnitStep::kDown);
+    const RunningCount wood(g.wood, UnitStep::kUp);
+    std::uint64_t most = exactRunLength({&trees, &turns, &wood});
+    if (turns.moves() && isWhole(g.woodcutTurns) && g.woodcutTurns > 0) {
+        most = std::min(most, static_cast<std::uint64_t>(g.woodcutTurns) - 1);
+    }
+    const std::uint64_t steps =
+        longestRun(most, [&](std::uint64_t n) { return trees.afterPasses(n) > 0; });
+    g.trees = trees.afterPasses(steps);
+    g.woodcutTurns = turns.afterPasses(steps);
+    g.wood = wood.afterPasses(steps);
+}
+
+}  // namespace
+
+void fellTreesInRuns(GameState& g) {
+    while (g.woodcutTurns != 0 && g.trees > 0) {
+        fellingRun(g);
+        if (!(g.woodcutTurns != 0 && g.trees > 0)) {
+            return;
+        }
+        const float trees = g.trees;
+        const float turns = g.woodcutTurns;
+        const float wood = g.wood;
+        g.trees = store(Extended{g.trees} - 1);
+        g.woodcutTurns = store(Extended{g.woodcutTurns} - 1);
+        g.wood = store(Extended{g.wood} + 1);
+        if (g.trees == trees && g.woodcutTurns == turns && g.wood == wood) {
+            return;
+        }
+    }
+}
+
 void fellTrees(GameState& g) {
     if (isWhole(g.woodcutTurns) && isWhole(g.trees) && isWhole(g.wood)) {
         fellTreesClosedForm(g);
     } else {
-        fellTreesStepwise(g);
+        fellTreesInRuns(g);
     }
 }
 

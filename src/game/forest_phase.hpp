@@ -1,5 +1,6 @@
-// The felling of the forest phase in its two forms, so that tests can hold one against the
-// other: the exact closed form for whole counts and the single-precision steps for the rest.
+// The felling of the forest phase in its three forms, so that tests can hold them against each
+// other: the exact closed form for whole counts, the literal single-precision steps, and the
+// steps' result with runs of exact steps taken whole, which the game uses for the rest.
 #pragma once
 
 #include "game/game_state.hpp"
@@ -16,5 +17,8 @@ void fellTreesClosedForm(GameState& g);
 
 // The steps one by one in single precision; a step that changes nothing ends the felling.
 void fellTreesStepwise(GameState& g);
+
+// The steps' result for any values, with runs of exact steps taken whole.
+void fellTreesInRuns(GameState& g);
 
 }  // namespace numenhold

@@ -1,5 +1,5 @@
-// The housing limit of the mood phase in both of its forms, so that tests can hold the exact
-// whole-number form against the literal single-precision steps.
+// The housing limit of the mood phase in its three forms, so that tests can hold the exact
+// whole-number form and the runs of exact passes against the literal single-precision steps.
 #pragma once
 
 #include "game/game_state.hpp"
@@ -12,5 +12,7 @@ namespace numenhold {
 // the six occupations, followers and houses whole.
 void housingLimitWhole(GameState& g);
 void housingLimitSteps(GameState& g);
+// The steps' result for any values, with runs of exact passes taken whole.
+void housingLimitInRuns(GameState& g);
 
 }  // namespace numenhold

@@ -1,11 +1,16 @@
 // Plague: with no plague running an outbreak is rolled; an outbreak or a running plague kills
 // followers one roll at a time, doctors saving some; a new outbreak is given its level, and the
 // doctors bring the level down.
+
+#include <array>
 #include <cstdint>
 
 #include "game/phases.hpp"
 #include "game/removal_passes.hpp"
+#include "numerics/draw_search.hpp"
+#include "numerics/draw_walk.hpp"
 #include "numerics/statement_locations.hpp"
+#include "numerics/unit_steps.hpp"
 
 namespace numenhold {
 namespace {
@@ -14,22 +19,16 @@ namespace {
 // single precision, stops growing at 2^24, and with it the test that ends them.
 constexpr std::uint32_t kMostVictimRolls = (std::uint32_t{1} << 24) + 1;
 
-// Occupation numbers as the victim draw gives them (always 1 to 6).
+// The occupations by the face of the victim draw: face f is occupation number f + 1.
+constexpr std::array<Occupation, 6> kByFace{&GameState::civilians,   &GameState::farmers,
+                                            &GameState::doctors,     &GameState::soldiers,
+                                            &GameState::woodcutters, &GameState::firefighters};
+
+// The six save draws go by occupation number 1, 2, 4, 3, 5, 6: which of them is each face's.
+constexpr std::array<std::uint32_t, 6> kSaveDrawOfFace{0, 1, 3, 2, 4, 5};
+
 float& occupationNumbered(GameState& g, int number) {
-    switch (number) {
-        case 1:
-            return g.civilians;
-        case 2:
-            return g.farmers;
-        case 3:
-            return g.doctors;
-        case 4:
-            return g.soldiers;
-        case 5:
-            return g.woodcutters;
-        default:
-            return g.firefighters;
-    }
+    return g.*kByFace[static_cast<std::size_t>(number - 1)];
 }
 
 // Fractional counts can leave every occupation below 1 while the followers still add up to
@@ -63,6 +62,226 @@ void rollSaves(GameState& g, RandomSource& random, int victimJob) {
     }
 }
 
+// The rolls one draw at a time, as they are written. `amount` + 1 rolls, each counted in
+// `choice`. False when they ended for want of followers.
+bool victimRollsOneByOne(GameState& g, RandomSource& random) {
+    for (std::uint32_t rolls = 0; rolls < kMostVictimRolls;) {
+        g.followers = store(headCount(g));
+        if (g.followers == 0) {
+            return false;  // nobody left: no level is drawn and none is lowered
+        }
+        if (!anyoneToStrike(g)) {
+            break;
+        }
+        g.victimJob = store(1 + floorOf(6 * random.nextRandom()));
+        const int victimJob = static_cast<int>(g.victimJob);
+        if (occupationNumbered(g, victimJob) < 1) {
+            continue;  // an empty occupation: drawn again, and not counted as a roll
+        }
+        rollSaves(g, random, victimJob);
+        ++rolls;
+        g.choice = store(Extended{g.choice} + 1);
+        if (!(g.choice <= g.amount)) {
+            break;
+        }
+    }
+    return true;
+}
+
+// --- The same rolls on the generator's integer draws.
+
+// The rolls `amount` allows: the count in `choice`, from 0, reaches 2^24 and stays there.
+std::uint32_t rollsAllowed(const GameState& g) {
+    if (!(g.amount >= 1)) {
+        return 1;
+    }
+    if (g.amount >= 16777216.0f) {
+        return kMostVictimRolls;
+    }
+    return static_cast<std::uint32_t>(g.amount) + 1;
+}
+
+// The saves that fail against d doctors: the rolls from the least whole number of d or more
+// (but at least 1) up to 100.
+std::uint32_t failingSavesAgainst(float d) {
+    if (d <= 1) {
+        return 100;
+    }
+    if (d > 100) {
+        return 0;
+    }
+    const auto whole = static_cast<std::uint32_t>(d);
+    return 101 - (static_cast<float>(whole) < d ? whole + 1 : whole);
+}
+
+struct Roll {
+    std::uint32_t state;  // the generator after the roll's last save draw
+    std::uint64_t draws;
+    std::uint32_t face;  // the struck occupation's face
+};
+
+// `rolls` (1 or more) rolls that change nothing: each finds an occupation of those present,
+// then makes the six save draws.
+Roll rollsLeavingEveryoneAlive(std::uint32_t state, std::uint32_t present, std::uint64_t rolls) {
+    const RollsMade made = rollsOfSixFaces(state, present, 6, rolls);
+    return {made.state, made.draws, made.face};
+}
+
+// What the rolls need to know of the occupations, taken afresh after a count changed.
+struct Settlement {
+    std::uint32_t present = 0;     // faces of the occupations holding 1 or more
+    std::uint32_t changeable = 0;  // of those, the ones a failed save lowers
+    std::uint32_t failingSaves = 0;
+};
+
+Settlement survey(const GameState& g) {
+    Settlement s;
+    s.failingSaves = failingSavesAgainst(g.doctors);
+    for (std::uint32_t face = 0; face < 6; ++face) {
+        const float count = g.*kByFace[face];
+        if (count >= 1) {
+            s.present |= 1u << face;
+            if (s.failingSaves > 0 && unitStep(count, UnitStep::kDown) != count) {
+                s.changeable |= 1u << face;
+            }
+        }
+    }
+    return s;
+}
+
+// Deaths while every count is below 2^24 and a whole number of 2^-36: a death of one from a
+// count of 1 or more is then an exact step, and the six-term recount is exact too, so the
+// followers are an integer total (in 2^-36) that a death lowers by 2^36. The walk over the
+// wanted draws goes on until a death changes what the rolls look for: an occupation falls below
+// 1, or nobody is counted any more.
+constexpr float kCountUnits = 0x1p36f;
+constexpr std::int64_t kOneInUnits = std::int64_t{1} << 36;
+
+bool countsInUnits(const GameState& g) {
+    for (Occupation occupation : kByFace) {
+        const float count = g.*occupation;
+        if (!(count > -16777216.0f && count < 16777216.0f) || !isWhole(count * kCountUnits)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::int64_t followersInUnits(const GameState& g) {
+    std::int64_t total = 0;
+    for (Occupation occupation : kByFace) {
+        total += static_cast<std::int64_t>(g.*occupation * kCountUnits);
+    }
+    return total;
+}
+
+struct DeathsOnTheWalk {
+    GameState& g;
+    Settlement settlement;
+    std::int64_t total;
+    std::int64_t totalAtLastRoll = 0;  // the recount as the last roll began
+
+    [[gnu::always_inline]] bool operator()(std::uint32_t atFound, std::uint32_t face) {
+        totalAtLastRoll = total;
+        if ((settlement.changeable >> face & 1u) == 0) {
+            return true;
+        }
+        const std::uint32_t save = kStepsAhead[kSaveDrawOfFace[face]].apply(atFound) >> 1;
+        if (wholeOfScaledDraw(save, 100) < 100 - settlement.failingSaves) {
+            return true;
+        }
+        float& struck = g.*kByFace[face];
+        struck = unitStep(struck, UnitStep::kDown);
+        total -= kOneInUnits;
+        if (face == 2) {
+            settlement.failingSaves = failingSavesAgainst(g.doctors);  // fewer doctors save fewer
+        }
+        return struck >= 1 && total != 0;
+    }
+};
+
+RollsMade walkDeathsPlain(std::uint32_t state, std::uint32_t present, std::uint64_t rolls,
+                          DeathsOnTheWalk& deaths, std::uint64_t& made) {
+    return drawWalk::walkAnyRanges(state, present, 6, rolls, deaths, made);
+}
+
+NUMENHOLD_DRAW_WALK_AVX2 RollsMade walkDeathsWithAvx2(std::uint32_t state, std::uint32_t present,
+                                                      std::uint64_t rolls, DeathsOnTheWalk& deaths,
+                                                      std::uint64_t& made) {
+    return drawWalk::walkAnyRanges(state, present, 6, rolls, deaths, made);
+}
+
+// The rolls on the generator: a victim draw that lands on an empty occupation is passed over
+// with the candidates, the save draws that decide nothing are advanced over, the followers are
+// recounted only after a count changed, and rolls that can change nothing are made in bulk.
+bool victimRollsOnTheGenerator(GameState& g, Generator& generator) {
+    const std::uint32_t allowed = rollsAllowed(g);
+    std::uint32_t state = generator.state();
+    std::uint64_t draws = 0;
+    std::uint32_t rolls = 0;
+    std::uint32_t lastFace = 0;
+    bool followersLeft = true;
+    bool recount = true;
+    Settlement settlement;
+    while (rolls < allowed) {
+        if (recount) {
+            g.followers = store(headCount(g));
+            if (g.followers == 0) {
+                followersLeft = false;
+                break;
+            }
+            if (!anyoneToStrike(g)) {
+                break;
+            }
+            settlement = survey(g);
+            recount = false;
+        }
+        if (settlement.changeable == 0) {
+            const Roll bulk = rollsLeavingEveryoneAlive(state, settlement.present, allowed - rolls);
+            state = bulk.state;
+            draws += bulk.draws;
+            lastFace = bulk.face;
+            rolls = allowed;
+            break;
+        }
+        if (countsInUnits(g)) {
+            DeathsOnTheWalk deaths{g, settlement, followersInUnits(g)};
+            std::uint64_t made = 0;
+            const RollsMade walked =
+                drawWalk::hasAvx2()
+                    ? walkDeathsWithAvx2(state, settlement.present, allowed - rolls, deaths, made)
+                    : walkDeathsPlain(state, settlement.present, allowed - rolls, deaths, made);
+            state = walked.state;
+            draws += walked.draws;
+            lastFace = walked.face;
+            rolls += static_cast<std::uint32_t>(made);
+            g.followers = static_cast<float>(deaths.totalAtLastRoll) / kCountUnits;
+            recount = true;  // an occupation emptied or nobody is counted: look again
+            continue;
+        }
+        const FaceFound found = findFace(state, 6, settlement.present);
+        lastFace = found.face;
+        draws += std::uint64_t{found.draws} + 6;
+        if ((settlement.changeable >> found.face & 1u) != 0) {
+            const std::uint32_t saveDraw = kSaveDrawOfFace[found.face];
+            const std::uint32_t save = kStepsAhead[saveDraw].apply(found.state) >> 1;
+            if (wholeOfScaledDraw(save, 100) >= 100 - settlement.failingSaves) {
+                float& struck = g.*kByFace[found.face];
+                struck = unitStep(struck, UnitStep::kDown);
+                recount = true;
+            }
+        }
+        state = kStepsAhead[5].apply(found.state);
+        ++rolls;
+    }
+    if (rolls > 0) {
+        g.victimJob = store(Extended(lastFace + 1));
+    }
+    g.choice = afterUnitSteps(g.choice, UnitStep::kUp, rolls);
+    generator.advanceTo(state, draws);
+    return followersLeft;
+}
+
 }  // namespace
 
 void runPlaguePhase(GameState& g, RandomSource& random) {
@@ -82,25 +301,11 @@ void runPlaguePhase(GameState& g, RandomSource& random) {
     g.amount = store(floorOf(g.followers / (3 + floorOf(2 * random.nextRandom()))));
 
     // choice counts the rolls made; amount + 1 of them are made.
-    for (std::uint32_t rolls = 0; rolls < kMostVictimRolls;) {
-        g.followers = store(headCount(g));
-        if (g.followers == 0) {
-            return;  // nobody left: no level is drawn and none is lowered
-        }
-        if (!anyoneToStrike(g)) {
-            break;
-        }
-        g.victimJob = store(1 + floorOf(6 * random.nextRandom()));
-        const int victimJob = static_cast<int>(g.victimJob);
-        if (occupationNumbered(g, victimJob) < 1) {
-            continue;  // an empty occupation: drawn again, and not counted as a roll
-        }
-        rollSaves(g, random, victimJob);
-        ++rolls;
-        g.choice = store(Extended{g.choice} + 1);
-        if (!(g.choice <= g.amount)) {
-            break;
-        }
+    Generator* generator = random.generator();
+    const bool followersLeft = generator != nullptr ? victimRollsOnTheGenerator(g, *generator)
+                                                    : victimRollsOneByOne(g, random);
+    if (!followersLeft) {
+        return;
     }
 
     if (g.plague == 0) {

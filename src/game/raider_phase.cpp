@@ -2,7 +2,9 @@
 // soldiers fight the band in one exchange, and every raider who survives kills a follower.
 #include "game/raider_phase.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "game/phases.hpp"
 #include "game/removal_passes.hpp"
@@ -21,17 +23,21 @@ constexpr std::array<Occupation, 5> kKillOrder{&GameState::farmers, &GameState::
 // either when the kills run out, which can happen part way through a pass, or when the recount
 // at the end of a pass finds no followers, which ends on a whole pass; in play the two meet,
 // but a count below 0 can make the recount reach 0 first.
-void killPassesWhole(GameState& g) {
-    Counts<5> counts = wholeCounts(g, kKillOrder);
-    const Whole kills = Whole::fromFloat(g.raidKills);
-    const Whole heads = wholeHeadCount(g);
-    Whole dead = 0;
+namespace {
+
+template <typename Number>
+void killExactly(GameState& g) {
+    auto counts = wholeCounts<Number>(g, kKillOrder);
+    const Number kills = exactOf<Number>(g.raidKills);
+    const Number heads = wholeHeadCount<Number>(g);
+    Number dead = 0;
     if (kills > 0) {
         bool recountEndsFirst = false;
         if (heads <= positiveTotal(counts)) {
             // The first pass after which the recount is 0 or below.
-            const Whole passes = heads > 0 ? fullPassesWithin(counts, heads - 1) + 1 : Whole{1};
-            const Whole taken = fullPassRemovals(counts, passes);
+            const Number passes =
+                heads > 0 ? fullPassesWithin(counts, Number{heads - 1}) + 1 : Number{1};
+            const Number taken = fullPassRemovals(counts, passes);
             if (taken < kills) {
                 removeFullPasses(counts, passes);
                 dead = taken;
@@ -44,22 +50,71 @@ void killPassesWhole(GameState& g) {
     }
     storeCounts(g, kKillOrder, counts);
     storeWhole(g.raidKills, kills - dead);
-    g.followers = (heads - dead).toFloat();
+    g.followers = roundedToField(Number{heads - dead});
 }
 
-void killPassesSteps(GameState& g) {
+}  // namespace
+
+void killPassesWhole(GameState& g) {
+    if (allSmall({g.farmers, g.doctors, g.civilians, g.woodcutters, g.firefighters, g.soldiers,
+                  g.raidKills, g.followers})) {
+        killExactly<Small>(g);
+    } else {
+        killExactly<Whole>(g);
+    }
+}
+
+namespace {
+
+// One pass with its recount; true when the passes go on after it.
+bool killPass(GameState& g) {
     bool changed = false;
-    do {
-        changed = false;
-        for (Occupation occupation : kKillOrder) {
-            float& count = g.*occupation;
-            if (count > 0 && g.raidKills > 0) {
-                assignNoting(count, store(Extended{count} - 1), changed);
-                assignNoting(g.raidKills, store(Extended{g.raidKills} - 1), changed);
-            }
+    for (Occupation occupation : kKillOrder) {
+        float& count = g.*occupation;
+        if (count > 0 && g.raidKills > 0) {
+            assignNoting(count, store(Extended{count} - 1), changed);
+            assignNoting(g.raidKills, store(Extended{g.raidKills} - 1), changed);
         }
-        assignNoting(g.followers, store(headCount(g)), changed);
-    } while (g.raidKills > 0 && g.followers > 0 && changed);
+    }
+    assignNoting(g.followers, store(headCount(g)), changed);
+    return g.raidKills > 0 && g.followers > 0 && changed;
+}
+
+// Full passes, as many as take every occupation above 0 and leave kills and followers.
+void killRun(GameState& g) {
+    const PassingOccupations<5> passing = passingOccupations(g, kKillOrder);
+    const RunningCount kills(g.raidKills, UnitStep::kDown, passing.taking);
+    if (passing.taking == 0 || !(anyMoves(passing) || kills.moves())) {
+        return;
+    }
+    const std::uint64_t most = std::min(exactPassesOf(passing), kills.exactPasses());
+    const auto after = [&](std::uint64_t n) {
+        GameState later = g;
+        storeAfterPasses(later, kKillOrder, passing, n);
+        later.raidKills = kills.afterPasses(n);
+        later.followers = store(headCount(later));
+        return later;
+    };
+    const std::uint64_t passes = longestRun(most, [&](std::uint64_t n) {
+        const GameState later = after(n);
+        return allStillTaking(passing, n) && later.raidKills > 0 && later.followers > 0;
+    });
+    if (passes > 0) {
+        g = after(passes);
+    }
+}
+
+}  // namespace
+
+void killPassesSteps(GameState& g) {
+    while (killPass(g)) {
+    }
+}
+
+void killPassesInRuns(GameState& g) {
+    while (killPass(g)) {
+        killRun(g);
+    }
 }
 
 namespace {
@@ -69,7 +124,7 @@ void killFollowers(GameState& g) {
                   g.raidKills, g.followers})) {
         killPassesWhole(g);
     } else {
-        killPassesSteps(g);
+        killPassesInRuns(g);
     }
 }
 

@@ -1,5 +1,5 @@
-// The kill passes of the raider phase in both of their forms, so that tests can hold the exact
-// whole-number form against the literal single-precision steps.
+// The kill passes of the raider phase in their three forms, so that tests can hold the exact
+// whole-number form and the runs of exact passes against the literal single-precision steps.
 #pragma once
 
 #include "game/game_state.hpp"
@@ -12,5 +12,7 @@ namespace numenhold {
 // those five occupations, soldiers, raidKills and followers whole.
 void killPassesWhole(GameState& g);
 void killPassesSteps(GameState& g);
+// The steps' result for any values, with runs of exact passes taken whole.
+void killPassesInRuns(GameState& g);
 
 }  // namespace numenhold

@@ -1,5 +1,5 @@
 // Passes over the occupations that take one follower from each in a fixed order: the shape of
-// the starvation, raid kill and housing loops. Here are the pieces their two forms share: the
+// the starvation, raid kill and housing loops. Here are the pieces their forms share: the
 // exact whole-number model of the passes, and the single-precision bookkeeping of the literal
 // steps.
 #pragma once
@@ -11,6 +11,7 @@
 #include <initializer_list>
 
 #include "game/game_state.hpp"
+#include "game/step_runs.hpp"
 #include "game/whole.hpp"
 #include "numerics/numbers.hpp"
 
@@ -18,8 +19,10 @@ namespace numenhold {
 
 using Occupation = float GameState::*;
 
-template <std::size_t N>
-using Counts = std::array<Whole, N>;
+// The counts of the exact model, in 192-bit whole numbers; when every value is below 2^24 in
+// magnitude, 64-bit integers hold every sum the model forms and cost far less (see `Small`).
+template <std::size_t N, typename Number = Whole>
+using Counts = std::array<Number, N>;
 
 // The followers as the phases recount them: farmers first, then from left to right.
 inline Extended headCount(const GameState& g) {
@@ -28,10 +31,11 @@ inline Extended headCount(const GameState& g) {
 }
 
 // The same sum, exact, for the whole-number forms.
-inline Whole wholeHeadCount(const GameState& g) {
-    return Whole::fromFloat(g.farmers) + Whole::fromFloat(g.civilians) +
-           Whole::fromFloat(g.doctors) + Whole::fromFloat(g.soldiers) +
-           Whole::fromFloat(g.woodcutters) + Whole::fromFloat(g.firefighters);
+template <typename Number = Whole>
+Number wholeHeadCount(const GameState& g) {
+    return exactOf<Number>(g.farmers) + exactOf<Number>(g.civilians) + exactOf<Number>(g.doctors) +
+           exactOf<Number>(g.soldiers) + exactOf<Number>(g.woodcutters) +
+           exactOf<Number>(g.firefighters);
 }
 
 inline bool allWhole(std::initializer_list<float> values) {
@@ -41,20 +45,20 @@ inline bool allWhole(std::initializer_list<float> values) {
 // --- The exact model. A pass takes one from every count above 0, so after k full passes a
 // count c has given min(c, k). Only the counts above 0 ever give anything.
 
-template <std::size_t N>
-Whole positiveTotal(const Counts<N>& counts) {
-    Whole total = 0;
-    for (const Whole& count : counts) {
-        total = total + max(count, 0);
+template <typename Number, std::size_t N>
+Number positiveTotal(const Counts<N, Number>& counts) {
+    Number total = 0;
+    for (const Number& count : counts) {
+        total = total + max(count, Number{0});
     }
     return total;
 }
 
 // What `passes` full passes take.
-template <std::size_t N>
-Whole fullPassRemovals(const Counts<N>& counts, const Whole& passes) {
-    Whole total = 0;
-    for (const Whole& count : counts) {
+template <typename Number, std::size_t N>
+Number fullPassRemovals(const Counts<N, Number>& counts, const Number& passes) {
+    Number total = 0;
+    for (const Number& count : counts) {
         if (count > 0) {
             total = total + min(count, passes);
         }
@@ -65,13 +69,13 @@ Whole fullPassRemovals(const Counts<N>& counts, const Whole& passes) {
 // The largest number of full passes that take no more than `budget` (0 or more). The removals
 // grow piecewise linearly with the passes, by one per count still above 0, so walking the
 // counts in ascending order finds the piece the budget ends in.
-template <std::size_t N>
-Whole fullPassesWithin(const Counts<N>& counts, const Whole& budget) {
-    Counts<N> ascending;
+template <typename Number, std::size_t N>
+Number fullPassesWithin(const Counts<N, Number>& counts, const Number& budget) {
+    Counts<N, Number> ascending;
     std::transform(counts.begin(), counts.end(), ascending.begin(),
-                   [](const Whole& count) { return max(count, 0); });
+                   [](const Number& count) { return max(count, Number{0}); });
     std::sort(ascending.begin(), ascending.end());
-    Whole emptied = 0;  // taken from the counts that smaller numbers of passes empty
+    Number emptied = 0;  // taken from the counts that smaller numbers of passes empty
     for (std::size_t m = 0; m < N; ++m) {
         const auto stillTaking = static_cast<std::uint32_t>(N - m);
         if (emptied + ascending[m] * stillTaking > budget) {
@@ -82,9 +86,9 @@ Whole fullPassesWithin(const Counts<N>& counts, const Whole& budget) {
     return ascending[N - 1];
 }
 
-template <std::size_t N>
-void removeFullPasses(Counts<N>& counts, const Whole& passes) {
-    for (Whole& count : counts) {
+template <typename Number, std::size_t N>
+void removeFullPasses(Counts<N, Number>& counts, const Number& passes) {
+    for (Number& count : counts) {
         if (count > 0) {
             count = count - min(count, passes);
         }
@@ -93,17 +97,17 @@ void removeFullPasses(Counts<N>& counts, const Whole& passes) {
 
 // Takes what passes in the counts' order take when they stop as soon as `budget` removals are
 // made or every count is down to 0 or below. Returns the number taken.
-template <std::size_t N>
-Whole removeInPasses(Counts<N>& counts, const Whole& budget) {
+template <typename Number, std::size_t N>
+Number removeInPasses(Counts<N, Number>& counts, const Number& budget) {
     if (!(budget > 0)) {
-        return 0;
+        return Number{0};
     }
-    const Whole passes = fullPassesWithin(counts, budget);
-    Whole removed = fullPassRemovals(counts, passes);
+    const Number passes = fullPassesWithin(counts, budget);
+    Number removed = fullPassRemovals(counts, passes);
     removeFullPasses(counts, passes);
     // The last pass stops part way: it reaches, in order, the counts still above 0 until the
     // budget is used up.
-    for (Whole& count : counts) {
+    for (Number& count : counts) {
         if (removed < budget && count > 0) {
             count = count - 1;
             removed = removed + 1;
@@ -114,25 +118,27 @@ Whole removeInPasses(Counts<N>& counts, const Whole& budget) {
 
 // --- Between the GameState and the model.
 
-template <std::size_t N>
-Counts<N> wholeCounts(const GameState& g, const std::array<Occupation, N>& order) {
-    Counts<N> counts;
+template <typename Number, std::size_t N>
+Counts<N, Number> wholeCounts(const GameState& g, const std::array<Occupation, N>& order) {
+    Counts<N, Number> counts;
     for (std::size_t i = 0; i < N; ++i) {
-        counts[i] = Whole::fromFloat(g.*order[i]);
+        counts[i] = exactOf<Number>(g.*order[i]);
     }
     return counts;
 }
 
 // A loop's result is rounded once, as it leaves the field. A field the loop left alone keeps
 // its exact bits (a -0 stays -0, as it does under the literal steps).
-inline void storeWhole(float& field, const Whole& value) {
-    if (value != Whole::fromFloat(field)) {
-        field = value.toFloat();
+template <typename Number>
+void storeWhole(float& field, const Number& value) {
+    if (value != exactOf<Number>(field)) {
+        field = roundedToField(value);
     }
 }
 
-template <std::size_t N>
-void storeCounts(GameState& g, const std::array<Occupation, N>& order, const Counts<N>& counts) {
+template <typename Number, std::size_t N>
+void storeCounts(GameState& g, const std::array<Occupation, N>& order,
+                 const Counts<N, Number>& counts) {
     for (std::size_t i = 0; i < N; ++i) {
         storeWhole(g.*order[i], counts[i]);
     }
@@ -146,6 +152,68 @@ inline void assignNoting(float& field, float value, bool& changed) {
         changed = true;
     }
     field = value;
+}
+
+// --- Runs of passes for the fast forms: the occupations above 0 as a pass starts each lose one
+// a pass; the others take no part.
+
+template <std::size_t N>
+struct PassingOccupations {
+    std::array<RunningCount, N> counts;
+    std::array<bool, N> takes{};
+    std::uint64_t taking = 0;  // how many take part
+};
+
+template <std::size_t N>
+PassingOccupations<N> passingOccupations(const GameState& g,
+                                         const std::array<Occupation, N>& order) {
+    PassingOccupations<N> passing;
+    for (std::size_t i = 0; i < N; ++i) {
+        const float count = g.*order[i];
+        if (count > 0) {
+            passing.counts[i] = RunningCount(count, UnitStep::kDown);
+            passing.takes[i] = true;
+            ++passing.taking;
+        }
+    }
+    return passing;
+}
+
+// The passes all of them take exactly.
+template <std::size_t N>
+std::uint64_t exactPassesOf(const PassingOccupations<N>& passing) {
+    std::uint64_t most = kEndlessSteps;
+    for (const RunningCount& count : passing.counts) {
+        most = std::min(most, count.exactPasses());
+    }
+    return most;
+}
+
+template <std::size_t N>
+bool anyMoves(const PassingOccupations<N>& passing) {
+    return std::any_of(passing.counts.begin(), passing.counts.end(),
+                       [](const RunningCount& count) { return count.moves(); });
+}
+
+// True when every one taking part is still above 0 as the last of `passes` passes starts.
+template <std::size_t N>
+bool allStillTaking(const PassingOccupations<N>& passing, std::uint64_t passes) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (passing.takes[i] && !(passing.counts[i].afterPasses(passes - 1) > 0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <std::size_t N>
+void storeAfterPasses(GameState& g, const std::array<Occupation, N>& order,
+                      const PassingOccupations<N>& passing, std::uint64_t passes) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (passing.takes[i]) {
+            g.*order[i] = passing.counts[i].afterPasses(passes);
+        }
+    }
 }
 
 }  // namespace numenhold

@@ -2,10 +2,13 @@
 // and fights the soldiers or rampages when none are left, and the extra births.
 #include "game/turn_close.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "game/phases.hpp"
 #include "game/whole.hpp"
+#include "numerics/draw_search.hpp"
+#include "numerics/unit_steps.hpp"
 
 namespace numenhold {
 namespace {
@@ -185,6 +188,93 @@ void cleanUpMonster(GameState& g) {
     }
 }
 
+// The trials one draw at a time, as they are written.
+void birthTrialsOneByOne(GameState& g, RandomSource& random) {
+    for (std::uint32_t trials = 0; g.choice >= 0 && trials < kMaxBirthTrials; ++trials) {
+        const Extended birth = 1 + floorOf(Extended(100) * random.nextRandom());
+        if (birth < g.doctors) {
+            g.civilians = store(Extended{g.civilians} + 1);
+        }
+        g.choice = store(Extended{g.choice} - 1);
+    }
+}
+
+// How many trials the count in `choice` allows: it goes down by one a trial while it is 0 or
+// more, its exact runs taken whole.
+std::uint32_t birthTrialsAllowed(float choice) {
+    std::uint64_t trials = 0;
+    while (choice >= 0 && trials < kMaxBirthTrials) {
+        const std::uint64_t exact = exactUnitSteps(choice, UnitStep::kDown);
+        if (exact == kEndlessSteps) {
+            return kMaxBirthTrials;  // a count this large never gets below 0
+        }
+        // The trials go on while the count is 0 or more: for its whole part and one more.
+        const std::uint64_t whole =
+            choice < 67108864.0f ? static_cast<std::uint64_t>(choice) : kEndlessSteps;
+        if (whole <= exact) {
+            return static_cast<std::uint32_t>(
+                std::min<std::uint64_t>(trials + whole + 1, kMaxBirthTrials));
+        }
+        choice = afterExactUnitSteps(choice, UnitStep::kDown, exact);
+        trials += exact;
+        if (trials < kMaxBirthTrials) {
+            choice = unitStep(choice, UnitStep::kDown);  // across the boundary
+            ++trials;
+        }
+    }
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(trials, kMaxBirthTrials));
+}
+
+// How many of the trial rolls 1 to 100 give a birth: those below the doctors.
+std::uint32_t birthRolls(const GameState& g) {
+    std::uint32_t births = 0;
+    for (std::uint32_t roll = 1; roll <= 100; ++roll) {
+        if (static_cast<float>(roll) < g.doctors) {
+            ++births;
+        }
+    }
+    return births;
+}
+
+// The births of `trials` trial draws, each a birth when its roll is among the lowest
+// `birthRolls`; eight draws ahead are formed together.
+std::uint64_t countBirths(Generator& generator, std::uint32_t trials, std::uint32_t rolls) {
+    std::uint32_t state = generator.state();
+    std::uint64_t births = 0;
+    std::uint32_t left = trials;
+    for (; left >= 8; left -= 8) {
+        for (const GeneratorStep& ahead : kStepsAhead) {
+            births += wholeOfScaledDraw(ahead.apply(state) >> 1, 100) < rolls ? 1 : 0;
+        }
+        state = kStepsAhead[7].apply(state);
+    }
+    for (; left > 0; --left) {
+        state = kOneDraw.apply(state);
+        births += wholeOfScaledDraw(state >> 1, 100) < rolls ? 1 : 0;
+    }
+    generator.advanceTo(state, trials);
+    return births;
+}
+
+// The same trials on the generator: each draw only decides a birth, and the births add up in
+// any order, so the count of trials comes first, then the births among their draws, and no
+// draw is looked at when no birth can change the civilians.
+void birthTrialsOnTheGenerator(GameState& g, Generator& generator) {
+    const std::uint32_t trials = birthTrialsAllowed(g.choice);
+    const std::uint32_t rolls = birthRolls(g);
+    std::uint64_t births = 0;
+    if (rolls == 0 || unitStep(g.civilians, UnitStep::kUp) == g.civilians) {
+        generator.skip(trials);
+    } else if (rolls == 100) {
+        generator.skip(trials);
+        births = trials;
+    } else {
+        births = countBirths(generator, trials, rolls);
+    }
+    g.civilians = afterUnitSteps(g.civilians, UnitStep::kUp, births);
+    g.choice = afterUnitSteps(g.choice, UnitStep::kDown, trials);
+}
+
 // One trial more than the whole part of the gain of followers, each a civilian born with a
 // chance that grows with the doctors.
 void giveExtraBirths(GameState& g, RandomSource& random) {
@@ -193,12 +283,10 @@ void giveExtraBirths(GameState& g, RandomSource& random) {
         g.choice = 0;
     }
     g.choice = store(-Extended(1) * g.choice);
-    for (std::uint32_t trials = 0; g.choice >= 0 && trials < kMaxBirthTrials; ++trials) {
-        const Extended birth = 1 + floorOf(Extended(100) * random.nextRandom());
-        if (birth < g.doctors) {
-            g.civilians = store(Extended{g.civilians} + 1);
-        }
-        g.choice = store(Extended{g.choice} - 1);
+    if (Generator* generator = random.generator()) {
+        birthTrialsOnTheGenerator(g, *generator);
+    } else {
+        birthTrialsOneByOne(g, random);
     }
 }
 

@@ -9,78 +9,37 @@ bool isWhole(float value) {
     return std::isfinite(value) && std::trunc(value) == value;
 }
 
-Whole Whole::fromFloat(float wholeValue) {
-    const std::uint32_t bits = bitCast<std::uint32_t>(wholeValue);
-    const int biasedExponent = static_cast<int>((bits >> 23) & 0xFF);
-    if (biasedExponent == 0) {
-        return Whole{};  // zero; a whole subnormal does not exist
-    }
-    // value = significand * 2^shift, with a 24-bit significand.
-    const std::uint32_t significand = (bits & 0x7FFFFF) | 0x800000;
-    const int shift = biasedExponent - 127 - 23;
-    Whole result;
-    if (shift <= 0) {
-        result = Whole{static_cast<std::int64_t>(significand >> -shift)};
-    } else {
-        result.limbs_[0] = significand;
-        for (int i = 0; i < shift; ++i) {
-            result = result * 2u;
-        }
-    }
-    return (bits >> 31) != 0 ? -result : result;
-}
-
 float Whole::toFloat() const {
     if (negative()) {
         return -(-*this).toFloat();
     }
-    int top = -1;  // index of the highest set bit
-    for (int limb = kLimbs - 1; limb >= 0 && top < 0; --limb) {
-        if (limbs_[limb] != 0) {
-            top = limb * 32 + 31 - std::countl_zero(limbs_[limb]);
-        }
+    int limb = kLimbs - 1;
+    while (limb > 0 && limbs_[limb] == 0) {
+        --limb;
     }
-    if (top < 0) {
-        return 0.0f;
+    if (limb == 0) {
+        // Below 2^64: the conversion rounds once, to nearest with ties to even.
+        return static_cast<float>(limbs_[0]);
     }
-    auto bit = [&](int index) { return (limbs_[index / 32] >> (index % 32)) & 1u; };
-    if (top < 24) {
-        return static_cast<float>(limbs_[0]);  // exact
+    // The 64 highest bits, the lowest of them also standing for every bit below (they decide
+    // only a tie, and the rounding falls 40 bits above it), then moved up by the bits left out.
+    const int top = limb * 64 + 63 - std::countl_zero(limbs_[limb]);  // highest set bit
+    const int dropped = top - 63;
+    const int low = dropped / 64;
+    const int shift = dropped % 64;
+    const std::uint64_t high =
+        shift == 0 ? limbs_[low] : (limbs_[low] >> shift) | (limbs_[low + 1] << (64 - shift));
+    bool sticky = shift != 0 && (limbs_[low] & ((std::uint64_t{1} << shift) - 1)) != 0;
+    for (int i = 0; i < low; ++i) {
+        sticky = sticky || limbs_[i] != 0;
     }
-    // Keep the 24 highest bits; round on the rest, a half going to the even significand.
-    std::uint64_t significand = 0;
-    for (int i = top; i > top - 24; --i) {
-        significand = (significand << 1) | bit(i);
+    const float rounded = static_cast<float>(high | (sticky ? 1u : 0u));
+    const std::uint32_t bits = bitCast<std::uint32_t>(rounded);
+    const std::uint32_t exponent = ((bits >> 23) & 0xFFu) + static_cast<std::uint32_t>(dropped);
+    if (exponent >= 0xFFu) {
+        return kFMax;  // beyond the single range: held at FMAX
     }
-    const int dropped = top - 23;
-    const bool half = bit(dropped - 1) != 0;
-    bool sticky = false;
-    for (int i = dropped - 2; i >= 0 && !sticky; --i) {
-        sticky = bit(i) != 0;
-    }
-    if (half && (sticky || (significand & 1u) != 0)) {
-        ++significand;
-    }
-    const Extended magnitude = timesPowerOfTwo(Extended(significand), dropped);
-    return store(magnitude);  // exact unless beyond the single range, where it holds at FMAX
-}
-
-Whole operator+(Whole a, const Whole& b) {
-    std::uint64_t carry = 0;
-    for (int i = 0; i < Whole::kLimbs; ++i) {
-        const std::uint64_t sum = std::uint64_t{a.limbs_[i]} + b.limbs_[i] + carry;
-        a.limbs_[i] = static_cast<std::uint32_t>(sum);
-        carry = sum >> 32;
-    }
-    return a;
-}
-
-Whole Whole::operator-() const {
-    Whole inverted;
-    for (int i = 0; i < kLimbs; ++i) {
-        inverted.limbs_[i] = ~limbs_[i];
-    }
-    return inverted + Whole{1};
+    return bitCast<float>((bits & 0x807FFFFFu) | (exponent << 23));
 }
 
 Whole operator*(Whole a, std::uint32_t factor) {
@@ -90,9 +49,10 @@ Whole operator*(Whole a, std::uint32_t factor) {
     }
     std::uint64_t carry = 0;
     for (int i = 0; i < Whole::kLimbs; ++i) {
-        const std::uint64_t product = std::uint64_t{a.limbs_[i]} * factor + carry;
-        a.limbs_[i] = static_cast<std::uint32_t>(product);
-        carry = product >> 32;
+        const std::uint64_t low = (a.limbs_[i] & 0xFFFFFFFFu) * factor + carry;
+        const std::uint64_t high = (a.limbs_[i] >> 32) * factor + (low >> 32);
+        a.limbs_[i] = (low & 0xFFFFFFFFu) | (high << 32);
+        carry = high >> 32;
     }
     return negative ? -a : a;
 }
@@ -102,27 +62,20 @@ Whole floorDiv(const Whole& a, std::uint32_t divisor) {
     Whole magnitude = negative ? -a : a;
     std::uint64_t remainder = 0;
     for (int i = Whole::kLimbs - 1; i >= 0; --i) {
-        const std::uint64_t current = (remainder << 32) | magnitude.limbs_[i];
-        magnitude.limbs_[i] = static_cast<std::uint32_t>(current / divisor);
-        remainder = current % divisor;
+        std::uint64_t quotient = 0;
+        for (int half = 1; half >= 0; --half) {
+            const std::uint64_t current =
+                (remainder << 32) | ((magnitude.limbs_[i] >> (32 * half)) & 0xFFFFFFFFu);
+            quotient |= (current / divisor) << (32 * half);
+            remainder = current % divisor;
+        }
+        magnitude.limbs_[i] = quotient;
     }
     if (!negative) {
         return magnitude;
     }
     // -(q) when exact, -(q + 1) otherwise: toward minus infinity.
     return remainder == 0 ? -magnitude : -(magnitude + Whole{1});
-}
-
-std::strong_ordering operator<=>(const Whole& a, const Whole& b) {
-    if (a.negative() != b.negative()) {
-        return a.negative() ? std::strong_ordering::less : std::strong_ordering::greater;
-    }
-    for (int i = Whole::kLimbs - 1; i >= 0; --i) {
-        if (a.limbs_[i] != b.limbs_[i]) {
-            return a.limbs_[i] <=> b.limbs_[i];
-        }
-    }
-    return std::strong_ordering::equal;
 }
 
 }  // namespace numenhold

@@ -7,6 +7,8 @@
 
 namespace numenhold {
 
+class Generator;
+
 // What the game draws its random values from. The phases take this interface so that a test
 // can script the values and count the draws.
 class RandomSource {
@@ -14,22 +16,90 @@ class RandomSource {
     virtual ~RandomSource() = default;
     // A value in [0, 1), a whole multiple of 2^-31; it enters formulas unrounded.
     virtual Extended nextRandom() = 0;
+    // The game's own generator behind this source, when there is one: the loops that make
+    // millions of draws in a turn then work on its integer draws and skip the draws that decide
+    // nothing. A scripted source has none, and gets every draw one by one.
+    virtual Generator* generator() { return nullptr; }
 };
+
+// One step of the generator, s -> multiplier * s + increment (mod 2^32), and any number of steps
+// composed into one such step.
+struct GeneratorStep {
+    std::uint32_t multiplier = 1;
+    std::uint32_t increment = 0;
+
+    constexpr std::uint32_t apply(std::uint32_t state) const {
+        return multiplier * state + increment;
+    }
+    // This step, then `next`.
+    constexpr GeneratorStep then(GeneratorStep next) const {
+        return {next.multiplier * multiplier, next.multiplier * increment + next.increment};
+    }
+};
+
+inline constexpr GeneratorStep kOneDraw{134775813u, 1u};
+
+// The generator advanced over `draws` draws in one step, by squaring and multiplying. The state
+// has 2^32 values and the generator visits all of them, so only draws mod 2^32 matters.
+constexpr GeneratorStep stepOver(std::uint64_t draws) {
+    GeneratorStep result;
+    GeneratorStep power = kOneDraw;
+    for (std::uint32_t n = static_cast<std::uint32_t>(draws); n != 0; n >>= 1) {
+        if ((n & 1u) != 0) {
+            result = result.then(power);
+        }
+        power = power.then(power);
+    }
+    return result;
+}
+
+// A draw as its 31 bits: the value is bits / 2^31.
+inline constexpr std::uint32_t kDrawSpan = 2147483648u;
+
+// floorOf(k * value) for a draw and a whole k of 0 or more, without leaving integers: k * value
+// is exact in extended precision, and its whole part is the product's bits above the 31st.
+constexpr std::uint32_t wholeOfScaledDraw(std::uint32_t bits, std::uint32_t k) {
+    return static_cast<std::uint32_t>((std::uint64_t{bits} * k) >> 31);
+}
 
 class Generator : public RandomSource {
   public:
     explicit Generator(std::uint32_t state = 0) : state_(state) {}
 
     Extended nextRandom() override {
-        state_ = state_ * 134775813u + 1u;
-        return Extended(state_ >> 1) * Extended(0x1p-31);  // exact: the same as / 2^31
+        return Extended(nextBits()) * Extended(0x1p-31);  // exact: the same as / 2^31
     }
+
+    // The next draw as its 31 bits (below kDrawSpan).
+    std::uint32_t nextBits() {
+        state_ = kOneDraw.apply(state_);
+        ++draws_;
+        return state_ >> 1;
+    }
+
+    // Advances over `draws` draws, as if each had been made.
+    void skip(std::uint64_t draws) {
+        state_ = stepOver(draws).apply(state_);
+        draws_ += draws;
+    }
+
+    // Takes the generator to `state`, which `draws` further draws lead to from where it is: for
+    // the loops that follow the sequence by their own means.
+    void advanceTo(std::uint32_t state, std::uint64_t draws) {
+        state_ = state;
+        draws_ += draws;
+    }
+
+    Generator* generator() override { return this; }
 
     std::uint32_t state() const { return state_; }
     void setState(std::uint32_t state) { state_ = state; }
+    // Draws made or skipped since construction: for the benchmarks and tests.
+    std::uint64_t draws() const { return draws_; }
 
   private:
     std::uint32_t state_;
+    std::uint64_t draws_ = 0;
 };
 
 // The time of day as whole ticks since local midnight, at 1193180 / 65536 ticks per second.

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 
 namespace numenhold {
 namespace {
@@ -49,6 +53,36 @@ TEST(IsWhole, TellsWholeSinglesFromFractions) {
     EXPECT_TRUE(isWhole(kFMax));
     EXPECT_FALSE(isWhole(2.5f));
     EXPECT_FALSE(isWhole(std::numeric_limits<float>::denorm_min()));
+}
+
+}  // namespace
+}  // namespace numenhold
+
+namespace numenhold {
+namespace {
+
+TEST(Whole, SumsRoundToSingleAsExtendedSumsDo) {
+    // Two whole singles whose sum an extended addition holds exactly: rounding the exact sum
+    // once must give what storing the extended sum gives, ties and FMAX included.
+    std::mt19937 engine(5);
+    std::uniform_int_distribution<std::uint32_t> significand(0x800000u, 0xFFFFFFu);
+    std::uniform_int_distribution<int> exponent(0, 104);
+    std::uniform_int_distribution<int> gap(0, 38);
+    for (int i = 0; i < 200000; ++i) {
+        const int e = exponent(engine);
+        const float a = std::ldexp(static_cast<float>(significand(engine)), e);
+        float b = std::ldexp(static_cast<float>(significand(engine)), std::max(0, e - gap(engine)));
+        if (i % 3 == 0) {
+            b = -b;
+        }
+        const float exact = (Whole::fromFloat(a) + Whole::fromFloat(b)).toFloat();
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(exact),
+                  std::bit_cast<std::uint32_t>(store(Extended{a} + b)))
+            << a << " + " << b;
+        if (::testing::Test::HasFailure()) {
+            break;
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
+#include "numerics/draw_search.hpp"
+
 namespace numenhold {
 namespace {
 
@@ -52,6 +57,93 @@ TEST(SeedRandom, StateIsTheSinglePatternOfTheTimeOfDay) {
 
     FixedClock last(kTicksPerDay - 1);
     EXPECT_LT(secondsSinceMidnight(last), 86400.0L);
+}
+
+}  // namespace
+}  // namespace numenhold
+
+namespace numenhold {
+namespace {
+
+TEST(GeneratorJumps, AStepOverManyDrawsIsThoseDrawsMadeOneByOne) {
+    for (std::uint64_t n :
+         {0ull, 1ull, 2ull, 7ull, 64ull, 1000ull, 123457ull, 4294967296ull, 4294967297ull}) {
+        Generator jumped(12345);
+        jumped.skip(n);
+        Generator stepped(12345);
+        for (std::uint64_t i = 0; i < n % 4294967296ull; ++i) {
+            stepped.nextRandom();
+        }
+        EXPECT_EQ(jumped.state(), stepped.state()) << n;
+        EXPECT_EQ(jumped.draws(), n);
+    }
+}
+
+TEST(GeneratorJumps, WholePartsOfScaledDrawsAreIntegerShifts) {
+    // floorOf(k * value) for every k the game scales by, on draws of every kind: the ends of
+    // the range, and values just beside the multiples of 1/k where a rounding would show.
+    const std::uint32_t scales[] = {2, 3, 4, 5, 6, 8, 9, 16, 20, 25, 50, 100, 250, 499};
+    Generator generator(99);
+    for (std::uint32_t k : scales) {
+        for (int i = 0; i < 20000; ++i) {
+            std::uint32_t bits = generator.nextBits();
+            if (i < 3 * static_cast<int>(k)) {
+                const std::uint64_t edge = (std::uint64_t{kDrawSpan} * (i / 3) + k - 1) / k;
+                bits = static_cast<std::uint32_t>(std::min<std::uint64_t>(
+                    edge + static_cast<std::uint64_t>(i % 3) - 1 + (edge == 0 ? 1 : 0),
+                    kDrawSpan - 1));
+            }
+            const Extended value = static_cast<Extended>(bits) / 2147483648.0L;
+            EXPECT_EQ(Extended(wholeOfScaledDraw(bits, k)), floorOf(Extended(k) * value))
+                << bits << " times " << k;
+            EXPECT_EQ(Extended(wholeOfScaledDraw(bits, k) + 1), floorOf(Extended(k) * value + 1));
+        }
+    }
+}
+
+TEST(DrawSearch, FindsTheFirstDrawOfAWantedFace) {
+    for (std::uint32_t wanted = 1; wanted < 64; ++wanted) {
+        Generator generator(wanted * 7919u);
+        for (int i = 0; i < 200; ++i) {
+            const std::uint32_t from = generator.state();
+            const FaceFound found = findFace(from, 6, wanted);
+            std::uint32_t draws = 0;
+            std::uint32_t face = 0;
+            do {
+                ++draws;
+                face = wholeOfScaledDraw(generator.nextBits(), 6);
+            } while ((wanted >> face & 1u) == 0);
+            ASSERT_EQ(found.draws, draws) << wanted;
+            ASSERT_EQ(found.face, face);
+            ASSERT_EQ(found.state, generator.state());
+        }
+    }
+}
+
+TEST(DrawSearch, RollsInBulkMatchTheRollsOneByOne) {
+    // Each roll finds a wanted face and then makes some more draws (six for a plague roll);
+    // thousands of rolls, so that the bulk search crosses many words of draws, for every set of
+    // faces.
+    for (std::uint32_t after : {6u, 0u, 3u, 63u}) {
+        for (std::uint32_t wanted = 1; wanted < 64; ++wanted) {
+            for (std::uint64_t rolls : {1ull, 2ull, 9ull, 5000ull}) {
+                const std::uint32_t start =
+                    wanted * 2654435761u + static_cast<std::uint32_t>(rolls) + after;
+                Generator generator(start);
+                std::uint32_t face = 0;
+                for (std::uint64_t r = 0; r < rolls; ++r) {
+                    do {
+                        face = wholeOfScaledDraw(generator.nextBits(), 6);
+                    } while ((wanted >> face & 1u) == 0);
+                    generator.skip(after);
+                }
+                const RollsMade made = rollsOfSixFaces(start, wanted, after, rolls);
+                ASSERT_EQ(made.state, generator.state()) << wanted << " " << rolls << " " << after;
+                ASSERT_EQ(made.draws, generator.draws());
+                ASSERT_EQ(made.face, face);
+            }
+        }
+    }
 }
 
 }  // namespace
