@@ -22,9 +22,12 @@ fail() {
   status=1
 }
 
+# Program entries may include anything: main.cpp, and the page's entry among the platform files.
+is_entry() { [ "$1" = src/platform/web/web_main.cpp ]; }
+
 for layer in "${!may_include[@]}"; do
-  for file in src/"$layer"/*; do
-    [ -f "$file" ] || continue
+  while IFS= read -r file; do
+    is_entry "$file" && continue
     while IFS= read -r line; do
       target=${line#*\"}
       target_layer=${target%%/*}
@@ -33,7 +36,7 @@ for layer in "${!may_include[@]}"; do
         *) fail "$file includes the higher or foreign layer $target_layer: $line" ;;
       esac
     done < <(grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" || true)
-  done
+  done < <(find src/"$layer" -type f | sort)
 done
 
 posix='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(unistd\.h|termios\.h|signal\.h|csignal|poll\.h|fcntl\.h|sys/[^>]*)>'

@@ -1,0 +1,16 @@
+# Copies the terminal widget's built files into the page (its ES module build, as xterm.js). The reference to a source map is left
+# out: the map is not shipped, and the page asks for nothing it does not have.
+foreach(required PACKAGE PAGE)
+  if(NOT DEFINED ${required})
+    message(FATAL_ERROR "vendor_xterm.cmake needs -D${required}=...")
+  endif()
+endforeach()
+if(NOT EXISTS ${PACKAGE}/lib/xterm.mjs)
+  message(FATAL_ERROR "The terminal widget is missing (${PACKAGE}): run npm ci first.")
+endif()
+file(READ ${PACKAGE}/lib/xterm.mjs script)
+string(REGEX REPLACE "\n//# sourceMappingURL=[^\n]*" "" script "${script}")
+file(WRITE ${PAGE}/xterm.js "${script}")
+file(READ ${PACKAGE}/css/xterm.css style)
+string(REGEX REPLACE "/\\*# sourceMappingURL=[^*]*\\*/" "" style "${style}")
+file(WRITE ${PAGE}/xterm.css "${style}")

@@ -1,0 +1,67 @@
+#include "platform/web/page_bridge.hpp"
+
+#include <emscripten.h>
+
+// The JavaScript halves. `Module.page` is the object page.js hands the module when it creates it.
+// clang-format off
+EM_JS(double, numenhold_requested_state, (), {
+    return Module.page.requestedState();
+});
+EM_JS(int, numenhold_queued_byte, (), {
+    return Module.page.queuedByte();
+});
+EM_JS(int, numenhold_following_byte, (), {
+    return Module.page.followingByte();
+});
+EM_ASYNC_JS(int, numenhold_await_byte, (), {
+    return await Module.page.nextByte();
+});
+EM_JS(void, numenhold_show, (const char* bytes, int length, int questions, int ended), {
+    Module.page.show(UTF8ToString(bytes, length), questions, ended !== 0);
+});
+EM_ASYNC_JS(void, numenhold_await_play_again, (), {
+    await Module.page.playAgain();
+});
+// clang-format on
+
+namespace numenhold::page {
+namespace {
+
+std::optional<std::uint8_t> asByte(int value) {
+    if (value < 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint8_t>(value);
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> requestedState() {
+    const double state = numenhold_requested_state();
+    if (state < 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(state);
+}
+
+std::optional<std::uint8_t> queuedByte() {
+    return asByte(numenhold_queued_byte());
+}
+
+std::optional<std::uint8_t> followingByte() {
+    return asByte(numenhold_following_byte());
+}
+
+std::uint8_t awaitByte() {
+    return static_cast<std::uint8_t>(numenhold_await_byte());
+}
+
+void show(std::string_view bytes, int questions, bool ended) {
+    numenhold_show(bytes.data(), static_cast<int>(bytes.size()), questions, ended ? 1 : 0);
+}
+
+void awaitPlayAgain() {
+    numenhold_await_play_again();
+}
+
+}  // namespace numenhold::page
