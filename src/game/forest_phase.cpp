@@ -25,16 +25,25 @@ void fellTreesClosedForm(GameState& g) {
     g.wood = (Whole::fromFloat(g.wood) + felled).toFloat();
 }
 
+namespace {
+
+// One literal felling step; false when it left every count as it was (beyond 2^24 a step of
+// one can), which ends the felling: it would never end otherwise.
+bool fellOneTree(GameState& g) {
+    const float trees = g.trees;
+    const float turns = g.woodcutTurns;
+    const float wood = g.wood;
+    g.trees = store(Extended{g.trees} - 1);
+    g.woodcutTurns = store(Extended{g.woodcutTurns} - 1);
+    g.wood = store(Extended{g.wood} + 1);
+    return g.trees != trees || g.woodcutTurns != turns || g.wood != wood;
+}
+
+}  // namespace
+
 void fellTreesStepwise(GameState& g) {
     while (g.woodcutTurns != 0 && g.trees > 0) {
-        const float trees = g.trees;
-        const float turns = g.woodcutTurns;
-        const float wood = g.wood;
-        g.trees = store(Extended{g.trees} - 1);
-        g.woodcutTurns = store(Extended{g.woodcutTurns} - 1);
-        g.wood = store(Extended{g.wood} + 1);
-        // Beyond 2^24 a step of one can leave every count as it was; the felling would never end.
-        if (g.trees == trees && g.woodcutTurns == turns && g.wood == wood) {
+        if (!fellOneTree(g)) {
             return;
         }
     }
@@ -68,13 +77,7 @@ void fellTreesInRuns(GameState& g) {
         if (!(g.woodcutTurns != 0 && g.trees > 0)) {
             return;
         }
-        const float trees = g.trees;
-        const float turns = g.woodcutTurns;
-        const float wood = g.wood;
-        g.trees = store(Extended{g.trees} - 1);
-        g.woodcutTurns = store(Extended{g.woodcutTurns} - 1);
-        g.wood = store(Extended{g.wood} + 1);
-        if (g.trees == trees && g.woodcutTurns == turns && g.wood == wood) {
+        if (!fellOneTree(g)) {
             return;
         }
     }
