@@ -5,6 +5,12 @@ set(NUMENHOLD_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
 set(NUMENHOLD_NODE_MODULES ${CMAKE_SOURCE_DIR}/node_modules CACHE PATH
   "Where npm ci put the page's packages (the terminal widget)")
 
+# Emscripten's default stack has shrunk over its versions (64 KiB since 3.1.27, Debian 13's
+# 3.1.69 among them); the game keeps a few large values on its stack, so every WebAssembly
+# program here asks for the 5 MiB that older versions gave. TOTAL_STACK is the name both the old
+# and the new versions know.
+add_link_options(-sTOTAL_STACK=5242880)
+
 add_executable(numenhold-web
   src/platform/web/web_main.cpp
   src/platform/web/page_bridge.cpp
