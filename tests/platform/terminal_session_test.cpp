@@ -187,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(Endings, EndingInALongTurn,
                                            LongTurnEnding{"SIGHUP", SIGHUP, 129},
                                            LongTurnEnding{"SIGUSR1", SIGUSR1, 1000 + SIGUSR1},
                                            LongTurnEnding{"SIGXCPU", SIGXCPU, 1000 + SIGXCPU},
-                                           LongTurnEnding{"SIGRTMAX", SIGRTMAX, 1000 + SIGRTMAX}),
+                                           LongTurnEnding{"SIGRTMAX", SIGRTMAX, 1000 + SIGRTMAX},
+                                           LongTurnEnding{"Signal32", 32, 1000 + 32}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 // A crash gives the terminal back from its handler and then dies of its own signal.
