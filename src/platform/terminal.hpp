@@ -6,7 +6,10 @@
 // its handler, at once, wherever the game is (in the middle of a long turn too): the terminal
 // back, the cursor at the start of the line below the game's last written row, and then the end,
 // with 128 + the signal's number for SIGINT, SIGTERM, SIGHUP and SIGQUIT, and for any other
-// signal by that signal itself. A signal the game was started with ignored stays ignored.
+// signal by that signal itself (SIGPIPE, SIGALRM, and the real-time signals the C library keeps
+// for itself among them). A signal the game was started with ignored stays ignored. One that
+// comes while Ctrl+Z has the terminal given back still leaves the cursor on the fresh line, as
+// long as the game is the terminal's foreground (nobody else has drawn on it).
 //
 // Every sequence the game writes (CSI is ESC [):
 //   CSI ? 7 l        autowrap off, on taking the terminal and at every full repaint
