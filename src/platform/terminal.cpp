@@ -631,6 +631,9 @@ void TerminalKeys::presentLast() {
 }
 
 WriteResult TerminalKeys::writeFrame(bool last) {
+    if (renderer_.upToDate(screen_)) {
+        return WriteResult::kWritten;
+    }
     const int shownBefore = renderer_.lowestWrittenRow();
     const std::string frame = renderer_.frame(screen_);
     if (frame.empty()) {
@@ -683,12 +686,36 @@ void TerminalKeys::actOnSignals() {
     }
 }
 
+// One byte at a time, however many are waiting: what the game has not read when it ends (keys
+// typed ahead of the shell's prompt) stays in the terminal for whatever reads it next.
+std::optional<std::uint8_t> TerminalKeys::readWaitingByte() {
+    std::uint8_t byte = 0;
+    const ssize_t got = ::read(terminal_.input(), &byte, 1);
+    if (got == 1) {
+        --knownWaiting_;
+        return byte;
+    }
+    knownWaiting_ = 0;
+    if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
+        return std::nullopt;
+    }
+    // With VMIN 1 a read returns nothing only when the terminal hung up.
+    throw TerminalEnded{kHangUpStatus};
+}
+
 std::optional<std::uint8_t> TerminalKeys::waitForByte(int timeoutMilliseconds) {
     const long long deadline = millisecondsNow() + timeoutMilliseconds;
     for (;;) {
         actOnSignals();
         present();
         actOnSignals();
+        // Bytes known to be there (a paste) are read without a wait for each.
+        if (knownWaiting_ > 0) {
+            if (const std::optional<std::uint8_t> byte = readWaitingByte()) {
+                return byte;
+            }
+            continue;
+        }
 
         int wait = -1;
         if (timeoutMilliseconds >= 0) {
@@ -714,16 +741,11 @@ std::optional<std::uint8_t> TerminalKeys::waitForByte(int timeoutMilliseconds) {
             continue;
         }
         if ((waitOn[0].revents & POLLIN) != 0) {
-            std::uint8_t byte = 0;
-            const ssize_t got = ::read(terminal_.input(), &byte, 1);
-            if (got == 1) {
+            knownWaiting_ = std::max<std::size_t>(bytesWaiting(terminal_.input()), 1);
+            if (const std::optional<std::uint8_t> byte = readWaitingByte()) {
                 return byte;
             }
-            if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
-                continue;
-            }
-            // With VMIN 1 a read returns nothing only when the terminal hung up.
-            throw TerminalEnded{kHangUpStatus};
+            continue;
         }
         // POLLHUP, POLLERR or POLLNVAL without input: the terminal is gone.
         throw TerminalEnded{kHangUpStatus};

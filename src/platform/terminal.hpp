@@ -39,6 +39,7 @@
 //                             Ctrl+Z are signals, not keys: the terminal keeps generating them)
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -117,6 +118,7 @@ class TerminalKeys : public ByteSource {
 
   private:
     std::optional<std::uint8_t> waitForByte(int timeoutMilliseconds);
+    std::optional<std::uint8_t> readWaitingByte();
     void actOnSignals();
     void present();
     WriteResult writeFrame(bool last);
@@ -124,6 +126,8 @@ class TerminalKeys : public ByteSource {
     TerminalSession& terminal_;
     TerminalRenderer& renderer_;
     const Screen& screen_;
+    // Bytes the terminal holds that the game has not read yet, as far as known.
+    std::size_t knownWaiting_ = 0;
 };
 
 }  // namespace numenhold
