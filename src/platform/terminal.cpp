@@ -89,6 +89,8 @@ struct SignalShared {
     volatile std::sig_atomic_t writing = 0;
     // A handler is ending the run.
     volatile std::sig_atomic_t ending = 0;
+    // The game is between two waits for keys (in a turn, say) and leaves the terminal alone.
+    volatile std::sig_atomic_t inTurn = 0;
     // Ctrl+Z has given the terminal back and the game has not taken it again: stopping, stopped
     // or just continued.
     volatile std::sig_atomic_t suspended = 0;
@@ -132,7 +134,18 @@ void wake() {
     errno = savedErrno;
 }
 
+void suspendHere();
+
 void onTerminalSignal(int signo) {
+    if (signo == SIGTSTP && shared.inTurn) {
+        // The game is computing and does nothing with the terminal: it can stop right here.
+        // The turn goes on once continued, and its end repaints the screen.
+        const int savedErrno = errno;
+        suspendHere();
+        shared.continued = 1;
+        errno = savedErrno;
+        return;
+    }
     if (signo == SIGTSTP) {
         shared.suspendWanted = 1;
     } else if (signo == SIGCONT) {
@@ -466,6 +479,57 @@ long long millisecondsNow() {
     return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
 }
 
+// Raw mode (again, after the game was continued); async-signal-safe.
+void takeTerminal() {
+    termios raw = shared.found;
+    // Input: bytes as typed. No CR-to-LF or LF-to-CR mapping and no dropping of CR (the key
+    // decoder takes CR, LF and a CR LF pair each as one Enter); no stripping to seven bits; no
+    // XON/XOFF flow control, so that Ctrl+S and Ctrl+Q are keys like the others instead of freezing
+    // the screen. Break and parity handling belong to the line: left as found.
+    raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | ISTRIP | IXON);
+    // Output: no processing. The renderer writes nothing a processing step would change, and
+    // this way no setting of the user's can change what it writes.
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    // Local: no line editing and no echo (the game edits and echoes the line itself), no
+    // extended processing, so that Ctrl+V and Ctrl+O reach the game. ISIG is left as found
+    // (normally on): Ctrl+C, Ctrl+\ and Ctrl+Z stay signals.
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
+    // Control and line settings (speed, character size) are the line's own: left as found.
+    // Reads wait for one byte, however long it takes; the Escape wait uses poll instead.
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+
+    shared.taken = 1;
+    // In the background this stops the game (SIGTTOU) until it is brought to the foreground.
+    while (tcsetattr(shared.input, TCSADRAIN, &raw) != 0 && errno == EINTR) {
+    }
+}
+
+// Ctrl+Z: gives the terminal back, stops until continued and takes the terminal again;
+// async-signal-safe, since in the middle of a turn it is done from the signal's handler.
+void suspendHere() {
+    shared.suspended = 1;
+    giveBackTerminal(Farewell::kCursorKept, false);
+    struct sigaction stop {};
+    struct sigaction mine {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGTSTP, &stop, &mine);
+    // In its own handler SIGTSTP is blocked, and raised it would only wait.
+    sigset_t stopOnly;
+    sigset_t before;
+    sigemptyset(&stopOnly);
+    sigaddset(&stopOnly, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stopOnly, &before);
+    // Stops here until continued. A game whose process group has no shell to continue it (an
+    // orphaned group) is not stopped at all and goes on at once.
+    raise(SIGTSTP);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    sigaction(SIGTSTP, &mine, nullptr);
+    takeTerminal();
+    shared.suspended = 0;
+}
+
 }  // namespace
 
 bool TerminalSession::standardStreamsAreTerminals() {
@@ -480,6 +544,7 @@ TerminalSession::TerminalSession(int input, int output) : input_(input), output_
     shared.writing = 0;
     shared.ending = 0;
     shared.suspended = 0;
+    shared.inTurn = 0;
     shared.endingClock = 0;
     shared.endingTimeUp = 0;
     shared.freshLineLength = {};
@@ -554,28 +619,7 @@ WriteResult TerminalSession::writeLast(std::string_view bytes) const {
 }
 
 void TerminalSession::take() {
-    termios raw = shared.found;
-    // Input: bytes as typed. No CR-to-LF or LF-to-CR mapping and no dropping of CR (the key
-    // decoder takes CR, LF and a CR LF pair each as one Enter); no stripping to seven bits; no
-    // XON/XOFF flow control, so that Ctrl+S and Ctrl+Q are keys like the others instead of freezing
-    // the screen. Break and parity handling belong to the line: left as found.
-    raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | ISTRIP | IXON);
-    // Output: no processing. The renderer writes nothing a processing step would change, and
-    // this way no setting of the user's can change what it writes.
-    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    // Local: no line editing and no echo (the game edits and echoes the line itself), no
-    // extended processing, so that Ctrl+V and Ctrl+O reach the game. ISIG is left as found
-    // (normally on): Ctrl+C, Ctrl+\ and Ctrl+Z stay signals.
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
-    // Control and line settings (speed, character size) are the line's own: left as found.
-    // Reads wait for one byte, however long it takes; the Escape wait uses poll instead.
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-
-    shared.taken = 1;
-    // In the background this stops the game (SIGTTOU) until it is brought to the foreground.
-    while (tcsetattr(input_, TCSADRAIN, &raw) != 0 && errno == EINTR) {
-    }
+    takeTerminal();
 }
 
 void TerminalSession::giveBack() {
@@ -593,20 +637,8 @@ void TerminalSession::setFreshLine(std::string_view bytes) {
 }
 
 void TerminalSession::suspend() {
-    shared.suspended = 1;
-    giveBackTerminal(Farewell::kCursorKept, false);
-    struct sigaction stop {};
-    struct sigaction mine {};
-    stop.sa_handler = SIG_DFL;
-    sigemptyset(&stop.sa_mask);
-    sigaction(SIGTSTP, &stop, &mine);
-    // Stops here until continued. A game whose process group has no shell to continue it (an
-    // orphaned group) is not stopped at all and goes on at once.
-    raise(SIGTSTP);
-    sigaction(SIGTSTP, &mine, nullptr);
+    suspendHere();
     shared.continued = 0;
-    take();
-    shared.suspended = 0;
 }
 
 TerminalKeys::TerminalKeys(TerminalSession& terminal, TerminalRenderer& renderer,
@@ -625,6 +657,7 @@ std::optional<std::uint8_t> TerminalKeys::readFollowingByte() {
 }
 
 void TerminalKeys::presentLast() {
+    shared.inTurn = 0;
     if (writeFrame(true) != WriteResult::kWritten) {
         renderer_.repaintAll();
     }
@@ -704,6 +737,19 @@ std::optional<std::uint8_t> TerminalKeys::readWaitingByte() {
 }
 
 std::optional<std::uint8_t> TerminalKeys::waitForByte(int timeoutMilliseconds) {
+    shared.inTurn = 0;
+    const std::optional<std::uint8_t> byte = waitHere(timeoutMilliseconds);
+    shared.inTurn = 1;
+    // A Ctrl+Z that came just before is taken now, not after the turn the key may begin.
+    if (shared.suspendWanted) {
+        shared.suspendWanted = 0;
+        suspendHere();
+        shared.continued = 1;
+    }
+    return byte;
+}
+
+std::optional<std::uint8_t> TerminalKeys::waitHere(int timeoutMilliseconds) {
     const long long deadline = millisecondsNow() + timeoutMilliseconds;
     for (;;) {
         actOnSignals();

@@ -103,7 +103,8 @@ class TerminalSession {
 
 // The game's keys from the terminal. Before every wait for input the screen is brought up to
 // date, and the signals that do not end the run are acted on: Ctrl+Z suspends, and a resize or a
-// continue after a stop repaints the whole screen.
+// continue after a stop repaints the whole screen. Between two waits (in a long turn) Ctrl+Z
+// suspends at once, from its handler, and the repaint follows at the next wait.
 class TerminalKeys : public ByteSource {
   public:
     TerminalKeys(TerminalSession& terminal, TerminalRenderer& renderer, const Screen& screen);
@@ -118,6 +119,7 @@ class TerminalKeys : public ByteSource {
 
   private:
     std::optional<std::uint8_t> waitForByte(int timeoutMilliseconds);
+    std::optional<std::uint8_t> waitHere(int timeoutMilliseconds);
     std::optional<std::uint8_t> readWaitingByte();
     void actOnSignals();
     void present();
