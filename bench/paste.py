@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Times a paste of a megabyte: one answer a megabyte long at the main menu, then Enter, which
 plays a turn. On a pseudo-terminal (from the paste's first byte to the turn's events screen) and
-on plain streams (the whole run, from a file to /dev/null). Beside each, its bound: the same
-bytes through the same kind of channel to a reader that does nothing with them.
+on plain streams (the whole run, from a file to /dev/null). Beside each, its bounds: the same
+bytes through the same kind of channel to a reader that does nothing with them, reading them in
+blocks, and reading them one at a time as the game must (a key it has not read when it ends
+stays for whatever reads next).
 
     bench/paste.py [GAME]        # GAME: build/numenhold by default
 """
@@ -86,12 +88,18 @@ def main():
     raw_cat = ["/bin/sh", "-c",
                "stty raw -echo; echo ready; head -c %d >/dev/null; echo end" % len(PASTE)]
     terminal_bound = on_pty(raw_cat, [(b"ready", b"")], PASTE, b"end")
+    raw_dd = ["/bin/sh", "-c", "stty raw -echo; echo ready; "
+              "dd bs=1 count=%d of=/dev/null 2>/dev/null; echo end" % len(PASTE)]
+    terminal_bytewise = on_pty(raw_dd, [(b"ready", b"")], PASTE, b"end")
     stream_keys = b"\n\n\n" + PASTE + b"\n5\n3\n"
     stream = on_streams([game], stream_keys)
     stream_bound = on_streams(["cat"], stream_keys)
-    print(f"{'a megabyte pasted':32} {'game':>10} {'bound':>10}")
-    print(f"{'on a terminal (to the next screen)':32} {terminal:9.3f}s {terminal_bound:9.3f}s")
-    print(f"{'on plain streams (whole run)':32} {stream:9.3f}s {stream_bound:9.3f}s")
+    stream_bytewise = on_streams(["dd", "bs=1", "of=/dev/null", "status=none"], stream_keys)
+    print(f"{'a megabyte pasted':36} {'game':>9} {'in blocks':>10} {'bytewise':>10}")
+    print(f"{'on a terminal (to the next screen)':36} {terminal:8.3f}s {terminal_bound:9.3f}s "
+          f"{terminal_bytewise:9.3f}s")
+    print(f"{'on plain streams (the whole run)':36} {stream:8.3f}s {stream_bound:9.3f}s "
+          f"{stream_bytewise:9.3f}s")
 
 
 if __name__ == "__main__":
