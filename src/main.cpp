@@ -41,7 +41,16 @@ int playOnTerminal(Generator& generator) {
     return status;
 }
 
+// A closed pipe and a file-size limit show as a failed write, which ends the run quietly, instead
+// of as a signal that kills the program. Only for plain streams: on the terminal SIGPIPE is an
+// ending signal like the others (writes to a terminal never raise it).
+void letFailedWritesEndQuietly() {
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 int playOnStreams(Generator& generator) {
+    letFailedWritesEndQuietly();
     DescriptorSink sink(STDOUT_FILENO);
     PlainStream stream(sink);
     Screen screen(stream);
@@ -92,10 +101,8 @@ std::string_view answerToCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // A closed pipe shows as a failed write, which ends the run quietly.
-    std::signal(SIGPIPE, SIG_IGN);
-
     if (const std::string_view answer = answerToCommandLine(argc, argv); !answer.empty()) {
+        letFailedWritesEndQuietly();
         writeAll(STDOUT_FILENO, answer, nullptr);
         return 0;
     }

@@ -51,10 +51,17 @@ std::optional<std::uint8_t> StreamBytes::readByte() {
     if (ended_) {
         return std::nullopt;
     }
-    if (!waitForInput(fd_, output_)) {
-        throw OutputClosed{};
+    // Bytes known to be there (a long paste, a file) are read without a wait for each.
+    if (knownWaiting_ == 0) {
+        if (!waitForInput(fd_, output_)) {
+            throw OutputClosed{};
+        }
+        knownWaiting_ = bytesWaiting(fd_);
     }
     const ReadResult result = readOneByte(fd_);
+    if (knownWaiting_ > 0) {
+        --knownWaiting_;
+    }
     if (result.kind != ReadResult::Kind::kByte) {
         // A failing input ends like the end of input; the end is kept, so that a terminal's
         // end-of-file key is not read past.

@@ -4,6 +4,7 @@
 // with no escape sequences. The console model still decides where every line breaks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -73,6 +74,8 @@ class StreamBytes : public ByteSource {
     LineSink& sink_;
     int output_;
     bool ended_ = false;
+    // Bytes the input holds that the game has not read yet, as far as known.
+    std::size_t knownWaiting_ = 0;
 };
 
 }  // namespace numenhold

@@ -1,6 +1,7 @@
 #include "platform/posix_io.hpp"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -62,6 +63,14 @@ ReadResult readOneByte(int fd) {
         }
         return {ReadResult::Kind::kFailed};
     }
+}
+
+std::size_t bytesWaiting(int fd) {
+    int count = 0;
+    if (ioctl(fd, FIONREAD, &count) != 0 || count < 0) {
+        return 0;
+    }
+    return static_cast<std::size_t>(count);
 }
 
 bool waitForInput(int input, int output) {

@@ -3,6 +3,7 @@
 // non-blocking is waited on with poll instead of being spun on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -25,6 +26,9 @@ struct ReadResult {
 
 // Reads one byte, waiting as long as it takes; kEnd at the end of input.
 ReadResult readOneByte(int fd);
+
+// How many bytes can be read from `fd` at once without waiting (0 when that is not known).
+std::size_t bytesWaiting(int fd);
 
 // Waits until `input` has something to read (a byte, its end or an error) and returns true; or
 // returns false as soon as `output` shows that nothing written to it can arrive any more (a pipe

@@ -4,6 +4,9 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#if defined(__linux__)
+#include <sys/syscall.h>
+#endif
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -13,6 +16,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 
 namespace numenhold {
 namespace {
@@ -50,6 +54,24 @@ constexpr std::array kOtherEndingSignals = {
 #endif
 };
 
+// The real-time signals below SIGRTMIN, which the C library keeps for its threads (cancellation,
+// set-ID calls) and whose installation its sigaction refuses. The kernel delivers them all the
+// same, and by default they end the program. A game of one thread never uses them, so while no
+// handler of the library's is in place the ending handler is put there with the kernel's own
+// call. The kernel's record of an action differs from machine to machine (only its first field,
+// the handler, is everywhere the same except on MIPS), so it is only ever read and copied whole.
+#if defined(__linux__) && defined(SYS_rt_sigaction) && !defined(__mips__)
+#define NUMENHOLD_KERNEL_ACTIONS 1
+constexpr int kKernelFirstRealTime = 32;
+constexpr std::size_t kKernelSignalSetBytes = (_NSIG - 1) / 8;
+struct KernelAction {
+    alignas(16) std::array<unsigned char, 64> bytes{};
+};
+#else
+#define NUMENHOLD_KERNEL_ACTIONS 0
+#endif
+constexpr std::size_t kMostReserved = 8;
+
 constexpr std::size_t kMostHandled = 128;
 constexpr std::size_t kFreshLineCapacity = 32;
 
@@ -67,6 +89,11 @@ struct SignalShared {
     volatile std::sig_atomic_t writing = 0;
     // A handler is ending the run.
     volatile std::sig_atomic_t ending = 0;
+    // The game is between two waits for keys (in a turn, say) and leaves the terminal alone.
+    volatile std::sig_atomic_t inTurn = 0;
+    // Ctrl+Z has given the terminal back and the game has not taken it again: stopping, stopped
+    // or just continued.
+    volatile std::sig_atomic_t suspended = 0;
     // The run is ending and its clock is running; once the time is up, no write waits.
     volatile std::sig_atomic_t endingClock = 0;
     volatile std::sig_atomic_t endingTimeUp = 0;
@@ -86,6 +113,11 @@ struct SignalShared {
     std::array<int, kMostHandled> handled{};
     std::array<struct sigaction, kMostHandled> previous{};
     std::size_t installed = 0;
+#if NUMENHOLD_KERNEL_ACTIONS
+    std::array<int, kMostReserved> reserved{};
+    std::array<KernelAction, kMostReserved> reservedPrevious{};
+    std::size_t reservedInstalled = 0;
+#endif
     // An alternate stack for the handlers, so that they still run when the fault is a stack
     // overflow.
     std::array<char, 64 * 1024> handlerStack{};
@@ -102,7 +134,18 @@ void wake() {
     errno = savedErrno;
 }
 
+void suspendHere();
+
 void onTerminalSignal(int signo) {
+    if (signo == SIGTSTP && shared.inTurn) {
+        // The game is computing and does nothing with the terminal: it can stop right here.
+        // The turn goes on once continued, and its end repaints the screen.
+        const int savedErrno = errno;
+        suspendHere();
+        shared.continued = 1;
+        errno = savedErrno;
+        return;
+    }
     if (signo == SIGTSTP) {
         shared.suspendWanted = 1;
     } else if (signo == SIGCONT) {
@@ -113,31 +156,54 @@ void onTerminalSignal(int signo) {
     wake();
 }
 
-// Once the time is up, the alarm comes again every second, so that a write or drain that
-// started after the first one is cut short as well.
-void onEndingTimeUp(int) {
+void onEndingSignal(int signo);
+
+// A SIGALRM that some process sent (kill, sigqueue, a parent's pending one) rather than the
+// kernel's timer. No other process can make a signal look like the timer's.
+bool sentByAProcess(const siginfo_t& info) {
+    return info.si_code == SI_USER || info.si_code == SI_QUEUE
+#ifdef SI_TKILL
+           || info.si_code == SI_TKILL
+#endif
+        ;
+}
+
+// The ending clock's own alarm means the time is up, and it then comes again every second, so
+// that a write or drain that started after the first one is cut short as well. A SIGALRM sent by
+// someone is not the clock's: it is the ending signal it always is (unless the game was started
+// with it ignored), also while the run ends by a quit.
+void onEndingClock(int signo, siginfo_t* info, void*) {
+    if (info != nullptr && sentByAProcess(*info)) {
+        if (shared.previousAlarm.sa_handler == onEndingSignal) {
+            onEndingSignal(signo);
+        }
+        return;
+    }
     shared.endingTimeUp = 1;
     alarm(1);
 }
 
 // Starts the clock of the run's end; async-signal-safe, for the handlers too. The alarm's
 // signal interrupts a write or a drain that the terminal never lets finish. SIGALRM is
-// unblocked, since the run may be ending because of a SIGALRM, whose handler has it blocked.
+// unblocked, since the run may be ending because of a SIGALRM, whose handler has it blocked,
+// and it is not held back while its own handler runs (SA_NODEFER), since a sent one ends the run
+// from there and the clock must still be able to cut that end short.
 void startEndingClock() {
     if (shared.endingClock) {
         return;
     }
     struct sigaction action {};
-    action.sa_handler = onEndingTimeUp;
+    action.sa_sigaction = onEndingClock;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no SA_RESTART: the blocked call must return
+    action.sa_flags = SA_SIGINFO | SA_NODEFER;  // no SA_RESTART: the blocked call must return
     sigaction(SIGALRM, &action, &shared.previousAlarm);
+    alarm(kEndingSeconds);
+    shared.endingClock = 1;
+    // Last: a SIGALRM that waited here (blocked by whoever started the game) comes at once.
     sigset_t alarmOnly;
     sigemptyset(&alarmOnly);
     sigaddset(&alarmOnly, SIGALRM);
     sigprocmask(SIG_UNBLOCK, &alarmOnly, nullptr);
-    alarm(kEndingSeconds);
-    shared.endingClock = 1;
 }
 
 void stopEndingClock() {
@@ -172,6 +238,21 @@ void writeWhileTimeLasts(std::string_view bytes) {
 
 enum class Farewell { kCursorKept, kFreshLine };
 
+void writeFreshLine() {
+    if (shared.writing) {
+        writeWhileTimeLasts(kCancelSequence);
+    }
+    const int inUse = shared.freshLineInUse;
+    writeWhileTimeLasts({shared.freshLine[inUse].data(), shared.freshLineLength[inUse]});
+}
+
+void blockTerminalStops(sigset_t& before) {
+    sigset_t ttou;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &before);
+}
+
 // Gives the terminal back with async-signal-safe calls only, so that the signal handlers can use
 // it too. At the end of the run (`ending`) the terminal has the ending clock's time to take it.
 // SIGTTOU is blocked meanwhile: a game in the background would otherwise be stopped by changing the
@@ -184,18 +265,11 @@ void giveBackTerminal(Farewell farewell, bool ending) {
     if (ending) {
         startEndingClock();
     }
-    sigset_t ttou;
     sigset_t before;
-    sigemptyset(&ttou);
-    sigaddset(&ttou, SIGTTOU);
-    sigprocmask(SIG_BLOCK, &ttou, &before);
+    blockTerminalStops(before);
 
     if (farewell == Farewell::kFreshLine) {
-        if (shared.writing) {
-            writeWhileTimeLasts(kCancelSequence);
-        }
-        const int inUse = shared.freshLineInUse;
-        writeWhileTimeLasts({shared.freshLine[inUse].data(), shared.freshLineLength[inUse]});
+        writeFreshLine();
     }
     writeWhileTimeLasts(TerminalRenderer::kGiveBack);
     // A signal may interrupt the wait for the output to drain (a terminal that takes nothing,
@@ -207,6 +281,59 @@ void giveBackTerminal(Farewell farewell, bool ending) {
     }
     shared.taken = 0;
     sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+// Ctrl+Z gave the terminal back, and an ending signal came before the game stopped (or while it
+// was stopped, with nobody taking the terminal meanwhile): the game's screen is still there and
+// only the fresh line is missing. Once the shell has taken the terminal (the game is no longer
+// its foreground) the screen is the shell's, and nothing is written.
+void freshLineWhileSuspended() {
+    if (!shared.suspended || tcgetpgrp(shared.output) != getpgrp()) {
+        return;
+    }
+    startEndingClock();
+    sigset_t before;
+    blockTerminalStops(before);
+    writeFreshLine();
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+#if NUMENHOLD_KERNEL_ACTIONS
+bool kernelSigaction(int signo, const KernelAction* action, KernelAction* previous) {
+    return syscall(SYS_rt_sigaction, signo, action, previous, kKernelSignalSetBytes) == 0;
+}
+
+using Handler = void (*)(int);
+
+Handler handlerOf(const KernelAction& action) {
+    Handler handler = nullptr;
+    std::memcpy(&handler, action.bytes.data(), sizeof handler);
+    return handler;
+}
+#endif
+
+// Puts back what a signal did before the game, so that raised again it does just that.
+void restoreDisposition(int signo) {
+    for (std::size_t i = 0; i < shared.installed; ++i) {
+        if (shared.handled[i] == signo) {
+            sigaction(signo, &shared.previous[i], nullptr);
+        }
+    }
+#if NUMENHOLD_KERNEL_ACTIONS
+    for (std::size_t i = 0; i < shared.reservedInstalled; ++i) {
+        if (shared.reserved[i] == signo) {
+            kernelSigaction(signo, &shared.reservedPrevious[i], nullptr);
+        }
+    }
+#endif
+}
+
+// raise() refuses the signals the C library keeps for itself; kill() sends any, and with one
+// thread it is the same.
+void raiseAgain(int signo) {
+    if (raise(signo) != 0) {
+        kill(getpid(), signo);
+    }
 }
 
 bool endsWithItsStatus(int signo) {
@@ -227,7 +354,11 @@ void onEndingSignal(int signo) {
     }
     shared.ending = 1;
     const int savedErrno = errno;
-    giveBackTerminal(Farewell::kFreshLine, true);
+    if (shared.taken) {
+        giveBackTerminal(Farewell::kFreshLine, true);
+    } else {
+        freshLineWhileSuspended();
+    }
     if (endsWithItsStatus(signo)) {
         _exit(128 + signo);
     }
@@ -235,18 +366,14 @@ void onEndingSignal(int signo) {
     // The signal is blocked while its handler runs: raised again, it waits until this handler
     // returns and then meets the disposition it had before the game (a fault that was not
     // raised simply happens again on return).
-    for (std::size_t i = 0; i < shared.installed; ++i) {
-        if (shared.handled[i] == signo) {
-            sigaction(signo, &shared.previous[i], nullptr);
-        }
-    }
-    raise(signo);
+    restoreDisposition(signo);
+    raiseAgain(signo);
     errno = savedErrno;
 }
 
 // Installs `handler` for the signal unless it is handled already. With `keepIgnored`, a signal
-// the game was started with ignored (SIGINT and SIGQUIT of a background job, SIGHUP under nohup,
-// SIGPIPE, which the program entry ignores) stays ignored.
+// the game was started with ignored (SIGINT and SIGQUIT of a background job, SIGHUP under nohup)
+// stays ignored.
 void install(int signo, void (*handler)(int), bool keepIgnored, const sigset_t& mask, int flags) {
     for (std::size_t i = 0; i < shared.installed; ++i) {
         if (shared.handled[i] == signo) {
@@ -276,6 +403,39 @@ void install(int signo, void (*handler)(int), bool keepIgnored, const sigset_t& 
     ++shared.installed;
 }
 
+// The ending handler, as the kernel holds it for the first ending signal it was installed for,
+// copied to each reserved signal that nobody handles or ignores (a handler of the C library's
+// own stays).
+void installForReservedSignals() {
+#if NUMENHOLD_KERNEL_ACTIONS
+    KernelAction ending;
+    if (shared.installed == 0 || !kernelSigaction(shared.handled[0], nullptr, &ending) ||
+        handlerOf(ending) != onEndingSignal) {
+        return;
+    }
+    for (int signo = kKernelFirstRealTime;
+         signo < SIGRTMIN && shared.reservedInstalled < kMostReserved; ++signo) {
+        KernelAction previous;
+        if (!kernelSigaction(signo, nullptr, &previous) || handlerOf(previous) != SIG_DFL ||
+            !kernelSigaction(signo, &ending, nullptr)) {
+            continue;
+        }
+        shared.reserved[shared.reservedInstalled] = signo;
+        shared.reservedPrevious[shared.reservedInstalled] = previous;
+        ++shared.reservedInstalled;
+    }
+#endif
+}
+
+void uninstallReservedSignals() {
+#if NUMENHOLD_KERNEL_ACTIONS
+    for (std::size_t i = shared.reservedInstalled; i-- > 0;) {
+        kernelSigaction(shared.reserved[i], &shared.reservedPrevious[i], nullptr);
+    }
+    shared.reservedInstalled = 0;
+#endif
+}
+
 void installEndingHandlers() {
     // While one ending signal is acted on, every other waits, except the ending clock's alarm.
     sigset_t allButAlarm;
@@ -291,6 +451,7 @@ void installEndingHandlers() {
     for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) {
         install(signo, onEndingSignal, true, allButAlarm, flags);
     }
+    installForReservedSignals();
 }
 
 void drainWakePipe() {
@@ -318,6 +479,57 @@ long long millisecondsNow() {
     return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
 }
 
+// Raw mode (again, after the game was continued); async-signal-safe.
+void takeTerminal() {
+    termios raw = shared.found;
+    // Input: bytes as typed. No CR-to-LF or LF-to-CR mapping and no dropping of CR (the key
+    // decoder takes CR, LF and a CR LF pair each as one Enter); no stripping to seven bits; no
+    // XON/XOFF flow control, so that Ctrl+S and Ctrl+Q are keys like the others instead of freezing
+    // the screen. Break and parity handling belong to the line: left as found.
+    raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | ISTRIP | IXON);
+    // Output: no processing. The renderer writes nothing a processing step would change, and
+    // this way no setting of the user's can change what it writes.
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    // Local: no line editing and no echo (the game edits and echoes the line itself), no
+    // extended processing, so that Ctrl+V and Ctrl+O reach the game. ISIG is left as found
+    // (normally on): Ctrl+C, Ctrl+\ and Ctrl+Z stay signals.
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
+    // Control and line settings (speed, character size) are the line's own: left as found.
+    // Reads wait for one byte, however long it takes; the Escape wait uses poll instead.
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+
+    shared.taken = 1;
+    // In the background this stops the game (SIGTTOU) until it is brought to the foreground.
+    while (tcsetattr(shared.input, TCSADRAIN, &raw) != 0 && errno == EINTR) {
+    }
+}
+
+// Ctrl+Z: gives the terminal back, stops until continued and takes the terminal again;
+// async-signal-safe, since in the middle of a turn it is done from the signal's handler.
+void suspendHere() {
+    shared.suspended = 1;
+    giveBackTerminal(Farewell::kCursorKept, false);
+    struct sigaction stop {};
+    struct sigaction mine {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGTSTP, &stop, &mine);
+    // In its own handler SIGTSTP is blocked, and raised it would only wait.
+    sigset_t stopOnly;
+    sigset_t before;
+    sigemptyset(&stopOnly);
+    sigaddset(&stopOnly, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stopOnly, &before);
+    // Stops here until continued. A game whose process group has no shell to continue it (an
+    // orphaned group) is not stopped at all and goes on at once.
+    raise(SIGTSTP);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    sigaction(SIGTSTP, &mine, nullptr);
+    takeTerminal();
+    shared.suspended = 0;
+}
+
 }  // namespace
 
 bool TerminalSession::standardStreamsAreTerminals() {
@@ -331,11 +543,16 @@ TerminalSession::TerminalSession(int input, int output) : input_(input), output_
     shared.taken = 0;
     shared.writing = 0;
     shared.ending = 0;
+    shared.suspended = 0;
+    shared.inTurn = 0;
     shared.endingClock = 0;
     shared.endingTimeUp = 0;
     shared.freshLineLength = {};
     shared.freshLineInUse = 0;
     shared.installed = 0;
+#if NUMENHOLD_KERNEL_ACTIONS
+    shared.reservedInstalled = 0;
+#endif
     shared.input = input;
     shared.output = output;
     tcgetattr(input, &shared.found);
@@ -359,6 +576,7 @@ TerminalSession::TerminalSession(int input, int output) : input_(input), output_
 TerminalSession::~TerminalSession() {
     giveBack();
     stopEndingClock();
+    uninstallReservedSignals();
     for (std::size_t i = shared.installed; i-- > 0;) {
         sigaction(shared.handled[i], &shared.previous[i], nullptr);
     }
@@ -390,11 +608,8 @@ WriteResult TerminalSession::write(std::string_view bytes) const {
 }
 
 WriteResult TerminalSession::writeLast(std::string_view bytes) const {
-    sigset_t ttou;
     sigset_t before;
-    sigemptyset(&ttou);
-    sigaddset(&ttou, SIGTTOU);
-    sigprocmask(SIG_BLOCK, &ttou, &before);
+    blockTerminalStops(before);
     startEndingClock();
     shared.writing = 1;
     const WriteResult result = writeAll(output_, bytes, [] { return shared.endingTimeUp != 0; });
@@ -404,28 +619,7 @@ WriteResult TerminalSession::writeLast(std::string_view bytes) const {
 }
 
 void TerminalSession::take() {
-    termios raw = shared.found;
-    // Input: bytes as typed. No CR-to-LF or LF-to-CR mapping and no dropping of CR (the key
-    // decoder takes CR, LF and a CR LF pair each as one Enter); no stripping to seven bits; no
-    // XON/XOFF flow control, so that Ctrl+S and Ctrl+Q are keys like the others instead of freezing
-    // the screen. Break and parity handling belong to the line: left as found.
-    raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | ISTRIP | IXON);
-    // Output: no processing. The renderer writes nothing a processing step would change, and
-    // this way no setting of the user's can change what it writes.
-    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    // Local: no line editing and no echo (the game edits and echoes the line itself), no
-    // extended processing, so that Ctrl+V and Ctrl+O reach the game. ISIG is left as found
-    // (normally on): Ctrl+C, Ctrl+\ and Ctrl+Z stay signals.
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
-    // Control and line settings (speed, character size) are the line's own: left as found.
-    // Reads wait for one byte, however long it takes; the Escape wait uses poll instead.
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-
-    shared.taken = 1;
-    // In the background this stops the game (SIGTTOU) until it is brought to the foreground.
-    while (tcsetattr(input_, TCSADRAIN, &raw) != 0 && errno == EINTR) {
-    }
+    takeTerminal();
 }
 
 void TerminalSession::giveBack() {
@@ -443,18 +637,8 @@ void TerminalSession::setFreshLine(std::string_view bytes) {
 }
 
 void TerminalSession::suspend() {
-    giveBackTerminal(Farewell::kCursorKept, false);
-    struct sigaction stop {};
-    struct sigaction mine {};
-    stop.sa_handler = SIG_DFL;
-    sigemptyset(&stop.sa_mask);
-    sigaction(SIGTSTP, &stop, &mine);
-    // Stops here until continued. A game whose process group has no shell to continue it (an
-    // orphaned group) is not stopped at all and goes on at once.
-    raise(SIGTSTP);
-    sigaction(SIGTSTP, &mine, nullptr);
+    suspendHere();
     shared.continued = 0;
-    take();
 }
 
 TerminalKeys::TerminalKeys(TerminalSession& terminal, TerminalRenderer& renderer,
@@ -473,12 +657,16 @@ std::optional<std::uint8_t> TerminalKeys::readFollowingByte() {
 }
 
 void TerminalKeys::presentLast() {
+    shared.inTurn = 0;
     if (writeFrame(true) != WriteResult::kWritten) {
         renderer_.repaintAll();
     }
 }
 
 WriteResult TerminalKeys::writeFrame(bool last) {
+    if (renderer_.upToDate(screen_)) {
+        return WriteResult::kWritten;
+    }
     const int shownBefore = renderer_.lowestWrittenRow();
     const std::string frame = renderer_.frame(screen_);
     if (frame.empty()) {
@@ -531,12 +719,49 @@ void TerminalKeys::actOnSignals() {
     }
 }
 
+// One byte at a time, however many are waiting: what the game has not read when it ends (keys
+// typed ahead of the shell's prompt) stays in the terminal for whatever reads it next.
+std::optional<std::uint8_t> TerminalKeys::readWaitingByte() {
+    std::uint8_t byte = 0;
+    const ssize_t got = ::read(terminal_.input(), &byte, 1);
+    if (got == 1) {
+        --knownWaiting_;
+        return byte;
+    }
+    knownWaiting_ = 0;
+    if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
+        return std::nullopt;
+    }
+    // With VMIN 1 a read returns nothing only when the terminal hung up.
+    throw TerminalEnded{kHangUpStatus};
+}
+
 std::optional<std::uint8_t> TerminalKeys::waitForByte(int timeoutMilliseconds) {
+    shared.inTurn = 0;
+    const std::optional<std::uint8_t> byte = waitHere(timeoutMilliseconds);
+    shared.inTurn = 1;
+    // A Ctrl+Z that came just before is taken now, not after the turn the key may begin.
+    if (shared.suspendWanted) {
+        shared.suspendWanted = 0;
+        suspendHere();
+        shared.continued = 1;
+    }
+    return byte;
+}
+
+std::optional<std::uint8_t> TerminalKeys::waitHere(int timeoutMilliseconds) {
     const long long deadline = millisecondsNow() + timeoutMilliseconds;
     for (;;) {
         actOnSignals();
         present();
         actOnSignals();
+        // Bytes known to be there (a paste) are read without a wait for each.
+        if (knownWaiting_ > 0) {
+            if (const std::optional<std::uint8_t> byte = readWaitingByte()) {
+                return byte;
+            }
+            continue;
+        }
 
         int wait = -1;
         if (timeoutMilliseconds >= 0) {
@@ -562,16 +787,11 @@ std::optional<std::uint8_t> TerminalKeys::waitForByte(int timeoutMilliseconds) {
             continue;
         }
         if ((waitOn[0].revents & POLLIN) != 0) {
-            std::uint8_t byte = 0;
-            const ssize_t got = ::read(terminal_.input(), &byte, 1);
-            if (got == 1) {
+            knownWaiting_ = std::max<std::size_t>(bytesWaiting(terminal_.input()), 1);
+            if (const std::optional<std::uint8_t> byte = readWaitingByte()) {
                 return byte;
             }
-            if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
-                continue;
-            }
-            // With VMIN 1 a read returns nothing only when the terminal hung up.
-            throw TerminalEnded{kHangUpStatus};
+            continue;
         }
         // POLLHUP, POLLERR or POLLNVAL without input: the terminal is gone.
         throw TerminalEnded{kHangUpStatus};

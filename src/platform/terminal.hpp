@@ -6,7 +6,10 @@
 // its handler, at once, wherever the game is (in the middle of a long turn too): the terminal
 // back, the cursor at the start of the line below the game's last written row, and then the end,
 // with 128 + the signal's number for SIGINT, SIGTERM, SIGHUP and SIGQUIT, and for any other
-// signal by that signal itself. A signal the game was started with ignored stays ignored.
+// signal by that signal itself (SIGPIPE, SIGALRM, and the real-time signals the C library keeps
+// for itself among them). A signal the game was started with ignored stays ignored. One that
+// comes while Ctrl+Z has the terminal given back still leaves the cursor on the fresh line, as
+// long as the game is the terminal's foreground (nobody else has drawn on it).
 //
 // Every sequence the game writes (CSI is ESC [):
 //   CSI ? 7 l        autowrap off, on taking the terminal and at every full repaint
@@ -36,6 +39,7 @@
 //                             Ctrl+Z are signals, not keys: the terminal keeps generating them)
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -99,7 +103,8 @@ class TerminalSession {
 
 // The game's keys from the terminal. Before every wait for input the screen is brought up to
 // date, and the signals that do not end the run are acted on: Ctrl+Z suspends, and a resize or a
-// continue after a stop repaints the whole screen.
+// continue after a stop repaints the whole screen. Between two waits (in a long turn) Ctrl+Z
+// suspends at once, from its handler, and the repaint follows at the next wait.
 class TerminalKeys : public ByteSource {
   public:
     TerminalKeys(TerminalSession& terminal, TerminalRenderer& renderer, const Screen& screen);
@@ -114,6 +119,8 @@ class TerminalKeys : public ByteSource {
 
   private:
     std::optional<std::uint8_t> waitForByte(int timeoutMilliseconds);
+    std::optional<std::uint8_t> waitHere(int timeoutMilliseconds);
+    std::optional<std::uint8_t> readWaitingByte();
     void actOnSignals();
     void present();
     WriteResult writeFrame(bool last);
@@ -121,6 +128,8 @@ class TerminalKeys : public ByteSource {
     TerminalSession& terminal_;
     TerminalRenderer& renderer_;
     const Screen& screen_;
+    // Bytes the terminal holds that the game has not read yet, as far as known.
+    std::size_t knownWaiting_ = 0;
 };
 
 }  // namespace numenhold

@@ -53,6 +53,7 @@ void keepShorter(std::string& best, std::string candidate) {
 void TerminalRenderer::setSize(Size size) {
     size_.rows = size.rows > 0 ? size.rows : kRows;
     size_.columns = size.columns > 0 ? size.columns : kColumns;
+    changed_ = true;
 }
 
 int TerminalRenderer::shownRows() const {
@@ -172,7 +173,21 @@ std::string TerminalRenderer::freshLineBelow(int row) const {
     return cursorPosition(size_.rows, 1) + std::string(kIndex);
 }
 
+TerminalRenderer::Position TerminalRenderer::cursorTarget(const Screen& screen) const {
+    // In the line-full state the console's cursor is taken to stand after column 80.
+    const int cursorColumn = screen.lineFull() ? kColumns : screen.cursorColumn();
+    return {std::min(screen.cursorRow(), shownRows()), std::min(cursorColumn, shownColumns())};
+}
+
+bool TerminalRenderer::upToDate(const Screen& screen) const {
+    // Every frame leaves the terminal's cursor at its target, known.
+    return !repaint_ && !changed_ && cursor_ && *cursor_ == cursorTarget(screen);
+}
+
 std::string TerminalRenderer::frame(const Screen& screen) {
+    if (upToDate(screen)) {
+        return {};
+    }
     const int rows = shownRows();
     const int columns = shownColumns();
     Rows blank;
@@ -185,9 +200,7 @@ std::string TerminalRenderer::frame(const Screen& screen) {
             wanted[row][column] = shownCharacter(screen.cell(row + 1, column + 1));
         }
     }
-    // In the line-full state the console's cursor is taken to stand after column 80.
-    const int cursorColumn = screen.lineFull() ? kColumns : screen.cursorColumn();
-    const Position target{std::min(screen.cursorRow(), rows), std::min(cursorColumn, columns)};
+    const Position target = cursorTarget(screen);
 
     std::string best;
     std::optional<Position> bestCursor;
@@ -223,6 +236,7 @@ std::string TerminalRenderer::frame(const Screen& screen) {
     shown_ = wanted;
     cursor_ = bestCursor;
     repaint_ = false;
+    changed_ = false;
     cleared_ = false;
     pendingScrolls_ = 0;
     if (large && !best.empty()) {

@@ -38,8 +38,12 @@ class TerminalRenderer : public Display {
 
     // The bytes that bring the terminal from what it shows to the screen model, ending with the
     // cursor at the console's cursor; empty when nothing changed. The renderer takes the bytes
-    // as written.
+    // as written. `screen` is the one this renderer is the display of.
     std::string frame(const Screen& screen);
+    // The terminal already shows the screen, cursor and all: the next frame would be empty. Known
+    // without comparing a cell, so that keys that change nothing (the rest of a long paste once
+    // the answer is full) cost nothing to draw.
+    bool upToDate(const Screen& screen) const;
 
     // The lowest row of the terminal that shows a character of the game (0 while none does).
     int lowestWrittenRow() const;
@@ -49,9 +53,13 @@ class TerminalRenderer : public Display {
     // nothing, which leaves the cursor where the shell had it.
     std::string freshLineBelow(int row) const;
 
-    void cellChanged(const Screen&, int, int) override {}
-    void windowScrolled(const Screen&) override { ++pendingScrolls_; }
+    void cellChanged(const Screen&, int, int) override { changed_ = true; }
+    void windowScrolled(const Screen&) override {
+        changed_ = true;
+        ++pendingScrolls_;
+    }
     void screenCleared(const Screen&) override {
+        changed_ = true;
         cleared_ = true;
         pendingScrolls_ = 0;
     }
@@ -68,6 +76,7 @@ class TerminalRenderer : public Display {
 
     int shownRows() const;
     int shownColumns() const;
+    Position cursorTarget(const Screen& screen) const;
     std::string moveCursor(std::optional<Position>& cursor, Position to) const;
     std::string drawDifferences(const Rows& from, const Rows& to,
                                 std::optional<Position>& cursor) const;
@@ -79,6 +88,8 @@ class TerminalRenderer : public Display {
     // and after a character was written into the terminal's last column).
     std::optional<Position> cursor_;
     bool repaint_ = true;
+    // A cell, the size or the window changed since the last frame.
+    bool changed_ = true;
     bool cleared_ = false;
     int pendingScrolls_ = 0;
 };

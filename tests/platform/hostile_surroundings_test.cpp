@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,10 +28,10 @@ using testing::monotonicMilliseconds;
 constexpr int kPatience = 60000;
 
 // The game run with the given descriptors as its standard input and output (-1: closed) and
-// standard error collected.
+// standard error collected, and with the file-size limit given (`ulimit -f`).
 class Surroundings {
   public:
-    Surroundings(int input, int output) {
+    Surroundings(int input, int output, rlim_t fileSizeLimit = RLIM_INFINITY) {
         int err[2];
         if (pipe(err) != 0) {
             return;
@@ -48,6 +50,8 @@ class Surroundings {
             for (int fd = 3; fd < 1024; ++fd) {
                 close(fd);
             }
+            const rlimit fileSize{fileSizeLimit, fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &fileSize);
             testing::execGame();
         }
         close(err[1]);
@@ -260,6 +264,31 @@ TEST(HostileSurroundings, ClosedOrFailingStandardStreamsEndQuietly) {
     }
     close(devFull);
     close(devNull);
+}
+
+// `ulimit -f`: the output file reaches its size limit in the middle of the game, which then ends
+// quietly as after a full disk, the file holding everything up to the limit.
+TEST(HostileSurroundings, AFileSizeLimitOnTheOutputEndsQuietly) {
+    char path[] = "/tmp/numenhold-file-size-XXXXXX";
+    const int file = mkstemp(path);
+    ASSERT_GE(file, 0);
+    unlink(path);
+    constexpr rlim_t kLimit = 4096;
+    std::string keys = kToTheMenu;
+    for (int turn = 0; turn < 100; ++turn) {
+        keys += "1\n\n";  // far more screens than the limit holds
+    }
+    Pipe in;
+    Surroundings game(in.reading(), file, kLimit);
+    in.closeEnd(0);
+    ASSERT_EQ(write(in.writing(), keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    in.closeEnd(1);
+    EXPECT_EQ(game.waitForExit(), 0);
+    EXPECT_EQ(game.errors(), "");
+    struct stat written {};
+    ASSERT_EQ(fstat(file, &written), 0);
+    EXPECT_EQ(written.st_size, static_cast<off_t>(kLimit));
+    close(file);
 }
 
 // `numenhold | head -1`: the reader of the output leaves after one line while the game waits

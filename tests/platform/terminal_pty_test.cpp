@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/terminal_renderer.hpp"
 #include "support/child_process.hpp"
 
 namespace numenhold {
@@ -57,8 +58,8 @@ struct Ending {
 };
 
 // The four with their own exit status, and one of each other kind of ending signal (a few of the
-// real-time ones): each gives the terminal back, the answer begun left on the screen and the
-// cursor at the start of the line below it.
+// real-time ones, and 32 and 33, which the C library keeps for itself): each gives the terminal
+// back, the answer begun left on the screen and the cursor at the start of the line below it.
 class EndingBySignal : public ::testing::TestWithParam<Ending> {};
 
 TEST_P(EndingBySignal, GivesTheTerminalBackOnAFreshLineAndEndsAsTheSignalWould) {
@@ -94,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         deadly("SIGVTALRM", SIGVTALRM), deadly("SIGPROF", SIGPROF), deadly("SIGXCPU", SIGXCPU),
         deadly("SIGXFSZ", SIGXFSZ), deadly("SIGPWR", SIGPWR), deadly("SIGSTKFLT", SIGSTKFLT),
         deadly("SIGIO", SIGIO), deadly("SIGTRAP", SIGTRAP), deadly("SIGSYS", SIGSYS),
-        deadly("SIGABRT", SIGABRT), deadly("SIGILL", SIGILL), deadly("SIGRTMIN", SIGRTMIN),
+        deadly("SIGABRT", SIGABRT), deadly("SIGILL", SIGILL), deadly("SIGPIPE", SIGPIPE),
+        deadly("Signal32", 32), deadly("Signal33", 33), deadly("SIGRTMIN", SIGRTMIN),
         deadly("SIGRTMIN_5", SIGRTMIN + 5), deadly("SIGRTMAX", SIGRTMAX)),
     [](const auto& param) { return std::string(param.param.name); });
 
@@ -115,14 +117,14 @@ TEST(GameOnTerminal, EndBySignalOnASmallTerminalScrollsInAFreshLine) {
     EXPECT_EQ(game.screen().cursorColumn(), 1);
 }
 
-// SIGUSR1, SIGTERM and a real-time signal ignored by whoever started the game, and SIGPIPE,
-// which the game ignores itself: none of them ends it.
+// SIGUSR1, SIGTERM, SIGPIPE and a real-time signal ignored by whoever started the game: none of
+// them ends it.
 TEST(GameOnTerminal, SignalsIgnoredAtTheStartStayIgnored) {
     testing::PtyStart start;
-    start.ignored = {SIGUSR1, SIGTERM, SIGRTMIN + 2};
+    start.ignored = {SIGUSR1, SIGTERM, SIGPIPE, SIGRTMIN + 2};
     PtyGame game(start);
     playToTheMenu(game);
-    for (int signo : {SIGUSR1, SIGTERM, SIGRTMIN + 2, SIGPIPE}) {
+    for (int signo : start.ignored) {
         kill(game.pid(), signo);
     }
     game.send("5\r");
@@ -130,6 +132,26 @@ TEST(GameOnTerminal, SignalsIgnoredAtTheStartStayIgnored) {
     game.send("3\r");
     EXPECT_EQ(game.waitForExit(), 0);
     expectTerminalGivenBack(game);
+}
+
+// The end of the run has a clock of its own (the terminal gets two seconds to take the last
+// frame and the give-back), which must not take a SIGALRM someone sent for its time being up.
+// Here one waits, blocked by whoever started the game, until the quit unblocks it: it is an ending
+// signal like any other, the terminal given back whole before the game dies of it.
+TEST(GameOnTerminal, ASentAlarmAtTheEndIsAnEndingSignalNotTheEndsClock) {
+    testing::PtyStart start;
+    start.blocked = {SIGALRM};
+    PtyGame game(start);
+    playToTheMenu(game);
+    kill(game.pid(), SIGALRM);
+    game.send("5\r");
+    ASSERT_TRUE(game.waitFor("or input 3 to quit."));
+    game.send("3\r");
+    EXPECT_EQ(game.waitForExit(), 1000 + SIGALRM);
+    expectTerminalGivenBack(game);
+    EXPECT_EQ(game.screen().rowText(23), "? 3");
+    EXPECT_EQ(game.screen().cursorRow(), 24);
+    EXPECT_EQ(game.screen().cursorColumn(), 1);
 }
 
 // Keys typed before the game took the terminal reach it with each CR turned into LF: they are
@@ -233,6 +255,35 @@ TEST(GameOnTerminal, SuspendGivesTheTerminalBackAndContinuingRepaintsEverything)
     game.send("5\r3\r");
     EXPECT_EQ(game.waitForExit(), 0);
     expectTerminalGivenBack(game);
+}
+
+// Ctrl+Z, and an ending signal after the game gave the terminal back but before it took it again
+// (sent while it is stopped here, so that it comes in that gap every time): the terminal is
+// already back, and the game still ends with the cursor on a fresh line below its screen, since
+// nobody else has drawn on it.
+TEST(GameOnTerminal, AnEndingSignalAfterCtrlZStillLeavesAFreshLine) {
+    testing::PtyStart start;
+    start.jobControl = true;
+    PtyGame game(start);
+    playToTheMenu(game);
+    game.send("12");
+    ASSERT_TRUE(game.waitFor("? 12"));
+    const std::size_t mark = game.mark();
+    game.send("\x1a");
+    ASSERT_TRUE(game.waitUntil(
+        [&] { return game.since(mark).find(TerminalRenderer::kGiveBack) != std::string::npos; }));
+    const long long deadline = testing::monotonicMilliseconds() + testing::kPatienceMilliseconds;
+    while (!game.stopped() && testing::monotonicMilliseconds() < deadline) {
+        usleep(1000);
+    }
+    ASSERT_TRUE(game.stopped());
+    kill(game.pid(), SIGTERM);
+    kill(game.pid(), SIGCONT);
+    EXPECT_EQ(game.waitForExit(), 143);
+    expectTerminalGivenBack(game);
+    EXPECT_EQ(game.screen().rowText(22), "? 12");
+    EXPECT_EQ(game.screen().cursorRow(), 23);
+    EXPECT_EQ(game.screen().cursorColumn(), 1);
 }
 
 TEST(GameOnTerminal, ClosingTheTerminalEndsTheGameLikeAHangUp) {

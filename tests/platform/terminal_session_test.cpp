@@ -187,8 +187,88 @@ INSTANTIATE_TEST_SUITE_P(Endings, EndingInALongTurn,
                                            LongTurnEnding{"SIGHUP", SIGHUP, 129},
                                            LongTurnEnding{"SIGUSR1", SIGUSR1, 1000 + SIGUSR1},
                                            LongTurnEnding{"SIGXCPU", SIGXCPU, 1000 + SIGXCPU},
-                                           LongTurnEnding{"SIGRTMAX", SIGRTMAX, 1000 + SIGRTMAX}),
+                                           LongTurnEnding{"SIGRTMAX", SIGRTMAX, 1000 + SIGRTMAX},
+                                           LongTurnEnding{"Signal32", 32, 1000 + 32}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// Ctrl+Z in the middle of a long turn: the game stops at once with the terminal given back, not
+// when the turn ends, and takes the terminal again when it is continued. (Its process group is
+// its own, with this test as the parent in another, so that the stop is not skipped.)
+TEST(TerminalSession, CtrlZInALongTurnStopsAtOnceAndContinuingTakesTheTerminalAgain) {
+    Pty pty;
+    ASSERT_TRUE(pty.opened);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        signal(SIGTSTP, SIG_DFL);
+        TerminalSession session(pty.slave, pty.slave);
+        TerminalRenderer renderer;
+        Screen screen(renderer);
+        TerminalKeys keys(session, renderer, screen);
+        screen.printText("The turn begins.");
+        keys.readFollowingByte();
+        if (write(ready[1], "r", 1) != 1) {
+            _exit(98);
+        }
+        volatile unsigned long long steps = 0;
+        for (;;) {
+            steps = steps + 1;
+        }
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    pty.output();
+    kill(pid, SIGTSTP);
+
+    const auto waitUntil = [](const auto& condition) {
+        const long long deadline =
+            testing::monotonicMilliseconds() + testing::kPatienceMilliseconds;
+        while (!condition() && testing::monotonicMilliseconds() < deadline) {
+            usleep(2000);
+        }
+        return condition();
+    };
+    int status = 0;
+    bool seenStopped = false;  // a stop is reported once
+    const bool stopped = waitUntil([&] {
+        seenStopped = seenStopped ||
+                      (waitpid(pid, &status, WNOHANG | WUNTRACED) == pid && WIFSTOPPED(status));
+        return seenStopped;
+    });
+    if (stopped) {
+        termios whileStopped{};
+        tcgetattr(pty.slave, &whileStopped);
+        EXPECT_TRUE(testing::sameModes(whileStopped, pty.before));
+        EXPECT_NE(pty.output().find(TerminalRenderer::kGiveBack), std::string::npos);
+        kill(pid, SIGCONT);
+        EXPECT_TRUE(waitUntil([&] {
+            termios now{};
+            tcgetattr(pty.slave, &now);
+            return (now.c_lflag & ICANON) == 0;
+        })) << "not taken again";
+    }
+    kill(pid, SIGTERM);
+    std::optional<int> end;
+    waitUntil([&] {
+        if (!end) {
+            end = testing::reap(pid);
+        }
+        return end.has_value();
+    });
+    if (!end) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    EXPECT_TRUE(stopped) << "not stopped in the turn";
+    EXPECT_EQ(end, 143);
+    termios after{};
+    tcgetattr(pty.slave, &after);
+    EXPECT_TRUE(testing::sameModes(after, pty.before));
+}
 
 // A crash gives the terminal back from its handler and then dies of its own signal.
 class CrashInTerminal : public ::testing::TestWithParam<int> {};

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -135,12 +137,58 @@ struct PtyStart {
     std::string typedAhead;
     // Signals the game is started with ignored.
     std::vector<int> ignored;
+    // Signals the game is started with blocked: sent to it, they wait.
+    std::vector<int> blocked;
+    // The game runs in a process group of its own, in the foreground of the pty, under a parent
+    // in the pty's session that only waits for it, as under a shell with job control: Ctrl+Z
+    // really stops it (a group without such a parent is never stopped by it). The test sees the
+    // parent end as the game did.
+    bool jobControl = false;
 };
+
+// Replaces the child, the session leader of the pty, with a parent that runs the game in a
+// foreground process group of its own, sends the game's pid through `report`, and ends as the
+// game ends.
+[[noreturn]] inline void runGameUnderJobControl(int report) {
+    const pid_t game = fork();
+    if (game == 0) {
+        close(report);
+        setpgid(0, 0);
+        // Taking the foreground from the background would stop the game before it started.
+        sigset_t ttou;
+        sigset_t before;
+        sigemptyset(&ttou);
+        sigaddset(&ttou, SIGTTOU);
+        sigprocmask(SIG_BLOCK, &ttou, &before);
+        tcsetpgrp(STDIN_FILENO, getpgrp());
+        sigprocmask(SIG_SETMASK, &before, nullptr);
+        execGame();
+    }
+    setpgid(game, game);
+    if (write(report, &game, sizeof game) != static_cast<ssize_t>(sizeof game)) {
+        _exit(125);
+    }
+    close(report);
+    int status = 0;
+    while (waitpid(game, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status)) {
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        signal(WTERMSIG(status), SIG_DFL);
+        sigset_t all;
+        sigemptyset(&all);
+        sigprocmask(SIG_SETMASK, &all, nullptr);
+        kill(getpid(), WTERMSIG(status));
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 124);
+}
 
 // The game on a pseudo-terminal, with a terminal emulator following everything it writes.
 class PtyGame {
   public:
-    PtyGame(int rows = 24, int columns = 80) : PtyGame(PtyStart{rows, columns, {}, {}}) {}
+    PtyGame(int rows = 24, int columns = 80)
+        : PtyGame(PtyStart{rows, columns, {}, {}, {}, false}) {}
 
     explicit PtyGame(const PtyStart& start) : screen_(start.rows, start.columns) {
         winsize size{};
@@ -151,17 +199,40 @@ class PtyGame {
         }
         tcgetattr(slave_, &before_);
         send(start.typedAhead);
+        int report[2] = {-1, -1};
+        if (start.jobControl && pipe(report) != 0) {
+            return;
+        }
         pid_ = fork();
         if (pid_ == 0) {
             close(master_);
             for (int signo : start.ignored) {
                 signal(signo, SIG_IGN);
             }
+            sigset_t blocked;
+            sigemptyset(&blocked);
+            for (int signo : start.blocked) {
+                sigaddset(&blocked, signo);
+            }
+            sigprocmask(SIG_BLOCK, &blocked, nullptr);
             // The pty becomes the controlling terminal, so its keys raise signals.
             if (login_tty(slave_) != 0) {
                 _exit(126);
             }
+            if (start.jobControl) {
+                close(report[0]);
+                runGameUnderJobControl(report[1]);
+            }
             execGame();
+        }
+        gamePid_ = pid_;
+        if (start.jobControl) {
+            close(report[1]);
+            if (read(report[0], &gamePid_, sizeof gamePid_) !=
+                static_cast<ssize_t>(sizeof gamePid_)) {
+                gamePid_ = -1;
+            }
+            close(report[0]);
         }
         // The test keeps its own end of the slave open: the modes can be read after the game
         // has gone, and its exit does not hang up the pty.
@@ -169,6 +240,9 @@ class PtyGame {
 
     ~PtyGame() {
         if (pid_ > 0 && !status_) {
+            if (gamePid_ > 0 && gamePid_ != pid_) {
+                kill(gamePid_, SIGKILL);
+            }
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
@@ -178,8 +252,28 @@ class PtyGame {
         }
     }
 
-    bool started() const { return pid_ > 0; }
-    pid_t pid() const { return pid_; }
+    bool started() const { return pid_ > 0 && gamePid_ > 0; }
+    // The game's own process (under job control, not the parent's).
+    pid_t pid() const { return gamePid_; }
+    // The game is stopped (Ctrl+Z, SIGSTOP), as its parent would see it.
+    bool stopped() const {
+        char path[64];
+        std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(gamePid_));
+        FILE* file = std::fopen(path, "r");
+        if (file == nullptr) {
+            return false;
+        }
+        char state = 0;
+        // pid (command) state ...: the command ends at the last parenthesis.
+        char line[512] = {};
+        const bool read = std::fgets(line, sizeof line, file) != nullptr;
+        std::fclose(file);
+        const char* end = read ? std::strrchr(line, ')') : nullptr;
+        if (end != nullptr && end[1] == ' ') {
+            state = end[2];
+        }
+        return state == 'T';
+    }
     const termios& modesBefore() const { return before_; }
     termios modesNow() const {
         termios now{};
@@ -278,6 +372,7 @@ class PtyGame {
     int master_ = -1;
     int slave_ = -1;
     pid_t pid_ = -1;
+    pid_t gamePid_ = -1;
     termios before_{};
     std::optional<int> status_;
     std::string output_;
