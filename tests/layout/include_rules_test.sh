@@ -10,7 +10,7 @@ cd "$root"
 declare -A may_include=(
   [numerics]="numerics"
   [console]="numerics console"
-  [game]="numerics console game"
+  [game]="numerics game"
   [commands]="numerics console game commands"
   [play]="numerics console game commands play"
   [platform]="numerics console platform"
