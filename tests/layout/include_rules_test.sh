@@ -14,6 +14,8 @@ declare -A may_include=(
   [commands]="numerics console game commands"
   [play]="numerics console game commands play"
   [platform]="numerics console platform"
+  # The library behind the public interface (include/numenhold/) sits on the whole core.
+  [library]="numerics console game commands play library numenhold"
 )
 
 status=0
