@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "game/game_state.hpp"
-#include "game/new_game.hpp"
+#include "game/initial_state.hpp"
 #include "numerics/random.hpp"
 #include "play/turn_cycle.hpp"
 

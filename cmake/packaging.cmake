@@ -170,6 +170,13 @@ if(NUMENHOLD_TESTS)
               ${PROJECT_VERSION})
     list(APPEND packaging_test_names deb_hardening)
   endif()
+  # The library built with the sanitizers needs their runtime in the program that links it.
+  if(NOT NUMENHOLD_SANITIZE AND NOT NUMENHOLD_FUZZ)
+    add_test(NAME library_package
+      COMMAND ${packaging_tests}/library_package_test.sh ${CMAKE_COMMAND} ${PROJECT_BINARY_DIR}
+              ${PROJECT_SOURCE_DIR})
+    list(APPEND packaging_test_names library_package)
+  endif()
   set_tests_properties(${packaging_test_names} PROPERTIES
     LABELS packaging SKIP_RETURN_CODE 77 TIMEOUT 300)
 endif()

@@ -20,9 +20,6 @@ add_executable(numenhold-web
 )
 target_link_libraries(numenhold-web PRIVATE numenhold_core)
 target_link_options(numenhold-web PRIVATE
-  -sASYNCIFY
-  # The deepest wait for a key is a dialog inside the turn loop; the saved stack stays small.
-  -sASYNCIFY_STACK_SIZE=16384
   -sMODULARIZE
   -sEXPORT_ES6
   -sEXPORT_NAME=createNumenhold

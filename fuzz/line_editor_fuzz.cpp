@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Bytes bytes(data + 1, size - 1);
     KeyDecoder decoder(bytes);
     CheckedKeys keys(decoder, screen, display);
-    Console console(screen, keys);
+    Console console(screen);
     try {
         for (int question = 0;; ++question) {
             const std::size_t length = (lead + static_cast<std::size_t>(question) * 37) % 160;
@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (question % 3 == 2) {
                 console.endLine();
             }
-            const Extended answer = console.inputNumber();
+            const Extended answer = runWithKeys(console.inputNumber(), console.keyWait(), keys);
             display.answered();
             requireCursorOnScreen(screen);
             require(std::isfinite(store(answer)));

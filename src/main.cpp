@@ -4,36 +4,42 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <optional>
 #include <string_view>
 
-#include "console/console.hpp"
 #include "console/keys.hpp"
-#include "console/screen.hpp"
-#include "game/game_state.hpp"
-#include "numerics/random.hpp"
 #include "platform/plain_stream.hpp"
 #include "platform/posix_io.hpp"
 #include "platform/system_clock.hpp"
 #include "platform/terminal.hpp"
 #include "platform/terminal_renderer.hpp"
-#include "play/turn_cycle.hpp"
+#include "play/program_run.hpp"
 
 namespace {
 
 using namespace numenhold;
 
-int playOnTerminal(Generator& generator) {
+// Hands the run its keys as they are read, until it ends or the keys run out.
+void playWithKeys(ProgramRun& run, KeySource& keys) {
+    while (!run.ended()) {
+        if (const std::optional<Key> key = keys.nextKey()) {
+            run.feed(*key);
+        } else {
+            run.endInput();
+        }
+    }
+}
+
+int playOnTerminal(Seed seed) {
     // Holds the terminal for the whole run; its destruction gives it back, on every way out.
     TerminalSession terminal(STDIN_FILENO, STDOUT_FILENO);
     TerminalRenderer renderer;
-    Screen screen(renderer);
-    TerminalKeys bytes(terminal, renderer, screen);
+    ProgramRun run(seed, renderer);
+    TerminalKeys bytes(terminal, renderer, run.screen());
     KeyDecoder keys(bytes);
-    Console console(screen, keys);
-    GameState state;
     int status = 0;
     try {
-        runProgram(state, console, generator);
+        playWithKeys(run, keys);
     } catch (const TerminalEnded& end) {
         status = end.status;
     }
@@ -49,18 +55,16 @@ void letFailedWritesEndQuietly() {
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-int playOnStreams(Generator& generator) {
+int playOnStreams(Seed seed) {
     letFailedWritesEndQuietly();
     DescriptorSink sink(STDOUT_FILENO);
     PlainStream stream(sink);
-    Screen screen(stream);
     StreamBytes bytes(STDIN_FILENO, sink, STDOUT_FILENO);
     KeyDecoder keys(bytes);
-    Console console(screen, keys);
-    GameState state;
     try {
-        runProgram(state, console, generator);
-        stream.finish(screen);
+        ProgramRun run(seed, stream);
+        playWithKeys(run, keys);
+        stream.finish(run.screen());
     } catch (const OutputClosed&) {
         // Nobody reads any more: the run ends quietly, as after a quit.
     }
@@ -107,11 +111,10 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    Generator generator;
     SystemClock clock;
-    seedRandom(generator, clock);
+    const Seed seed{Seed::Kind::kTicks, clock.ticksSinceMidnight()};
     if (TerminalSession::standardStreamsAreTerminals()) {
-        return playOnTerminal(generator);
+        return playOnTerminal(seed);
     }
-    return playOnStreams(generator);
+    return playOnStreams(seed);
 }

@@ -2,12 +2,9 @@
 
 #include <utility>
 
-#include "console/console.hpp"
 #include "console/keys.hpp"
 #include "console/screen.hpp"
-#include "game/game_state.hpp"
-#include "numerics/random.hpp"
-#include "play/turn_cycle.hpp"
+#include "play/program_run.hpp"
 
 namespace numenhold {
 namespace {
@@ -21,59 +18,38 @@ void appendBlock(std::string& out, const Screen& screen, const std::string& head
     }
 }
 
-class ReplayDump : public NullDisplay {
-  public:
-    explicit ReplayDump(std::string& out) : out_(out) {}
-    void questionAsked(const Screen& screen) override {
-        ++questions_;
-        appendBlock(out_, screen, "input " + std::to_string(questions_));
-    }
-    int questions() const { return questions_; }
-
-  private:
-    std::string& out_;
-    int questions_ = 0;
-};
-
-// Ends the keys once the question limit is passed.
-class LimitedKeys : public KeySource {
-  public:
-    LimitedKeys(KeySource& keys, const ReplayDump& dump, int limit)
-        : keys_(keys), dump_(dump), limit_(limit) {}
-    std::optional<Key> nextKey() override {
-        if (limit_ > 0 && dump_.questions() > limit_) {
-            return std::nullopt;
-        }
-        return keys_.nextKey();
-    }
-
-  private:
-    KeySource& keys_;
-    const ReplayDump& dump_;
-    int limit_;
-};
-
 }  // namespace
 
 ReplayRun replayRun(ReplaySeed seed, std::string_view keys, ReplayOptions options) {
-    Generator generator;
-    if (seed.kind == ReplaySeed::Kind::kTicks) {
-        FixedClock clock(seed.value);
-        seedRandom(generator, clock);
-    } else {
-        generator.setState(seed.value);
-    }
-
     std::string out;
-    ReplayDump dump(out);
-    Screen screen(dump);
+    ProgramRun run(seed);
     MemoryBytes bytes(keys);
     KeyDecoder decoder(bytes);
-    LimitedKeys limited(decoder, dump, options.questionLimit);
-    Console console(screen, limited);
-    GameState state;
-    const RunEnd end = runProgram(state, console, generator);
-    appendBlock(out, screen, end == RunEnd::kInputEnded ? "eof" : "end");
+    // A key answers at most one question, and the game suspends at the next one the moment it
+    // is asked: the screen after each key that brought a new question is that question's block.
+    std::uint64_t shown = 0;
+    const auto showNewQuestion = [&] {
+        if (run.questions() > shown) {
+            shown = run.questions();
+            appendBlock(out, run.screen(), "input " + std::to_string(shown));
+        }
+    };
+    const auto limitPassed = [&] {
+        return options.questionLimit > 0 &&
+               run.questions() > static_cast<std::uint64_t>(options.questionLimit);
+    };
+    showNewQuestion();
+    while (!run.ended()) {
+        const std::optional<Key> key = limitPassed() ? std::nullopt : decoder.nextKey();
+        if (key) {
+            run.feed(*key);
+        } else {
+            run.endInput();
+        }
+        showNewQuestion();
+    }
+    const RunEnd end = *run.end();
+    appendBlock(out, run.screen(), end == RunEnd::kInputEnded ? "eof" : "end");
     return {std::move(out), end};
 }
 

@@ -7,15 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "play/turn_cycle.hpp"
+#include "play/program_run.hpp"
 
 namespace numenhold {
 
-struct ReplaySeed {
-    enum class Kind { kState, kTicks };
-    Kind kind;
-    std::uint32_t value;
-};
+using ReplaySeed = Seed;
 
 struct ReplayOptions {
     // The run ends as if the keys ran out when this many questions have been asked and another

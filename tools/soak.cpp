@@ -25,13 +25,12 @@
 #include <string_view>
 #include <utility>
 
-#include "console/console.hpp"
 #include "console/keys.hpp"
 #include "console/screen.hpp"
 #include "game/game_state.hpp"
 #include "numerics/number_reader.hpp"
 #include "numerics/random.hpp"
-#include "play/turn_cycle.hpp"
+#include "play/program_run.hpp"
 
 namespace {
 
@@ -128,8 +127,6 @@ class Soak {
         }
     }
 
-    GameState& state() { return state_; }
-
     void report(double seconds) const {
         std::printf("turns            %llu\n", static_cast<unsigned long long>(turns_));
         std::printf("games            %llu (the longest %llu turns)\n",
@@ -153,12 +150,21 @@ class Soak {
                     static_cast<unsigned long long>(over100ms_));
     }
 
-    void programRunStarted() { ++programRuns_; }
+    // A program run begins, in the world the last one left (a new game resets it only after
+    // the introduction): until follow() that is the world the soak checks.
+    void programRunStarting() { ++programRuns_; }
+    void follow(const GameState& world) { live_ = &world; }
+    const GameState& world() const { return live_ != nullptr ? *live_ : left_; }
+    void programRunEnded(const GameState& world) {
+        left_ = world;
+        live_ = nullptr;
+    }
 
   private:
     void checkFields() {
         int index = 0;
-        forEachField(state_, [&](float& field) {
+        GameState fields = world();
+        forEachField(fields, [&](float& field) {
             if (!std::isfinite(field)) {
                 throw SoakFailure{"field " + std::to_string(index) + " is " +
                                   std::to_string(field) + " after turn " + std::to_string(turns_)};
@@ -253,10 +259,10 @@ class Soak {
         }
         // The dispatch of the turn cycle: with followers left, every answer but 2 to 6 is a turn.
         const float choice = store(readNumber(answer.line));
-        if (state_.followers > 0 && choice != 2 && choice != 3 && choice != 4 && choice != 5 &&
+        if (world().followers > 0 && choice != 2 && choice != 3 && choice != 4 && choice != 5 &&
             choice != 6) {
             turnPending_ = true;
-            before_ = state_;
+            before_ = world();
         }
         return answer;
     }
@@ -265,24 +271,24 @@ class Soak {
     // three, but droughts come often; raiders, fires and monsters come as often) and doctors
     // against the plague. The most wanted occupation, with how many it lacks.
     std::pair<const char*, double> mostWanted() const {
-        const double followers = state_.followers;
+        const double followers = world().followers;
         const std::pair<const char*, double> lacking[] = {
-            {"2", 0.4 * followers - state_.farmers},
-            {"3", std::min(99.0, 0.2 * followers) - state_.doctors},
-            {"4", 0.2 * followers - state_.soldiers},
-            {"6", 0.1 * followers - state_.firefighters},
-            {"5", 0.05 * followers - state_.woodcutters},
+            {"2", 0.4 * followers - world().farmers},
+            {"3", std::min(99.0, 0.2 * followers) - world().doctors},
+            {"4", 0.2 * followers - world().soldiers},
+            {"6", 0.1 * followers - world().firefighters},
+            {"5", 0.05 * followers - world().woodcutters},
         };
         return *std::max_element(std::begin(lacking), std::end(lacking),
                                  [](const auto& a, const auto& b) { return a.second < b.second; });
     }
-    bool needsMove() const { return state_.civilians >= 1 && mostWanted().second >= 1; }
+    bool needsMove() const { return world().civilians >= 1 && mostWanted().second >= 1; }
 
     // How many civilians to move, and where to: the answer to come at the target question.
     Answer planMove() {
         const auto [target, lacks] = mostWanted();
         plannedTarget_ = target;
-        return wholeText(std::min<double>(state_.civilians, lacks));
+        return wholeText(std::min<double>(world().civilians, lacks));
     }
 
     // Anything a player could type: small whole numbers above all, since they choose the
@@ -305,7 +311,7 @@ class Soak {
         }
         if (kind < 65) {
             // A share of what there is, so that moves and builds often go through.
-            const float of = chance(0.5) ? state_.followers : state_.wood;
+            const float of = chance(0.5) ? world().followers : world().wood;
             const double share = unit();
             return wholeText(std::floor(static_cast<double>(of) * share / (chance(0.5) ? 1 : 25)));
         }
@@ -386,7 +392,8 @@ class Soak {
 
     std::uint64_t target_;
     std::mt19937_64 random_;
-    GameState state_;
+    const GameState* live_ = nullptr;
+    GameState left_;
     std::deque<std::uint8_t> keys_;
     const char* lastEnter_ = nullptr;
 
@@ -459,22 +466,32 @@ int main(int argc, char** argv) {
 
     Soak soak(turns, seed);
     SoakDisplay display(soak);
-    Screen screen(display);
     SoakBytes bytes(soak);
-    KeyDecoder decoder(bytes);
-    Console console(screen, decoder);
-    Generator generator(static_cast<std::uint32_t>(seed * 2654435761u));
+    KeyDecoder keys(bytes);
+    std::uint32_t generatorState = static_cast<std::uint32_t>(seed * 2654435761u);
 
     const SteadyClock::time_point start = SteadyClock::now();
     try {
         for (;;) {
-            soak.programRunStarted();
-            switch (runProgram(soak.state(), console, generator)) {
+            soak.programRunStarting();
+            ProgramRun run({Seed::Kind::kState, generatorState}, display, soak.world());
+            soak.follow(run.state());
+            while (!run.ended()) {
+                if (const std::optional<Key> key = keys.nextKey()) {
+                    run.feed(*key);
+                } else {
+                    run.endInput();
+                }
+            }
+            soak.programRunEnded(run.state());
+            // The next program run goes on with the generator where this one left it.
+            generatorState = run.generatorState();
+            switch (*run.end()) {
                 case RunEnd::kQuit:
-                    continue;  // a new program run, the generator going on
+                    continue;
                 case RunEnd::kErrorReport:
                     throw SoakFailure{"the run ended in an error report: " +
-                                      screen.rowText(screen.cursorRow())};
+                                      run.screen().rowText(run.screen().cursorRow())};
                 case RunEnd::kInputEnded:
                     throw SoakFailure{"the game read past the end of an answer"};
             }

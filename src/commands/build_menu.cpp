@@ -14,26 +14,26 @@ constexpr Extended kFieldPrice = 5;
 
 }  // namespace
 
-void buildMenu(GameState& g, Console& console) {
+Task<> buildMenu(GameState& g, Console& console) {
     for (;;) {
         console.printLine("What do you want to build?");
         console.printLine("1 house at a cost of 25 wood");
         console.printLine("2 feild at a cost of 5 wood");
         console.printLine("input 3 to go back");
-        g.choice = store(console.inputNumber());
+        g.choice = store(co_await console.inputNumber());
         if (g.choice == kGoBack) {
-            return;
+            co_return;
         }
 
         // Every other answer, also one that names nothing to build, is asked how many.
         console.clearScreen();
         console.printLine("how many do you want to build?");
-        g.amount = store(console.inputNumber());
+        g.amount = store(co_await console.inputNumber());
 
         if ((g.choice == kHouse && g.amount * kHousePrice > g.wood) ||
             (g.choice == kField && g.amount * kFieldPrice > g.wood)) {
             console.printLine("To little wood");
-            g.choice = store(console.inputNumber());
+            g.choice = store(co_await console.inputNumber());
             continue;
         }
         if (g.choice == kHouse) {
@@ -45,7 +45,7 @@ void buildMenu(GameState& g, Console& console) {
             g.wood = store(Extended{g.wood} - g.amount * kFieldPrice);
         }
         if (g.choice == kHouse || g.choice == kField) {
-            return;
+            co_return;
         }
     }
 }

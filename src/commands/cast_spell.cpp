@@ -39,14 +39,14 @@ constexpr std::size_t kRaiderKilling = 4;
 
 }  // namespace
 
-void castSpell(GameState& g, Console& console) {
+Task<> castSpell(GameState& g, Console& console) {
     console.printLine("input the number of the spell you want to cast or input 0 to cancel.");
     for (const Spell& spell : kSpells) {
         console.printLine(spell.menuLine);
     }
-    g.choice = store(console.inputNumber());
+    g.choice = store(co_await console.inputNumber());
     if (g.choice == 0) {
-        return;
+        co_return;
     }
     for (std::size_t number = 1; number <= kSpells.size(); ++number) {
         if (g.choice != static_cast<float>(number)) {

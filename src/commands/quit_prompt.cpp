@@ -3,30 +3,30 @@
 
 namespace numenhold {
 
-QuitAnswer quitPrompt(GameState& g, Console& console) {
+Task<QuitAnswer> quitPrompt(GameState& g, Console& console) {
     do {
         console.printLine("Input 1 to go back, input 2 to restart, or input 3 to quit.");
-        g.choice = store(console.inputNumber());
+        g.choice = store(co_await console.inputNumber());
     } while (g.choice < 1 || g.choice > 3);
     if (g.choice == 1) {
-        return QuitAnswer::kBack;
+        co_return QuitAnswer::kBack;
     }
     if (g.choice == 2) {
-        return QuitAnswer::kRestart;
+        co_return QuitAnswer::kRestart;
     }
     // 3, and every answer in range that is not a whole number, such as 1.5 or 2.5.
     endProgram();
 }
 
-QuitAnswer gameOverPrompt(GameState& g, Console& console) {
+Task<QuitAnswer> gameOverPrompt(GameState& g, Console& console) {
     console.printLine("Game Over you lose");
     console.printLine("Input 1 to restart, or input 2 to quit.");
-    g.choice = store(console.inputNumber());
+    g.choice = store(co_await console.inputNumber());
     if (g.choice < 1 || g.choice > 2) {
-        return quitPrompt(g, console);
+        co_return co_await quitPrompt(g, console);
     }
     if (g.choice == 1) {
-        return QuitAnswer::kRestart;
+        co_return QuitAnswer::kRestart;
     }
     endProgram();
 }

@@ -47,7 +47,7 @@ void printName(Console& console, const Occupation* occupation) {
 
 }  // namespace
 
-void reassignFollowers(GameState& g, Console& console) {
+Task<> reassignFollowers(GameState& g, Console& console) {
     do {
         console.printLine("Input the number coresponding to the type of follower you you want");
         console.printLine("to change.");
@@ -55,9 +55,9 @@ void reassignFollowers(GameState& g, Console& console) {
         for (const Occupation& occupation : kOccupations) {
             console.printLine(occupation.sourceMenuLine);
         }
-        g.choice = store(console.inputNumber());
+        g.choice = store(co_await console.inputNumber());
         if (g.choice == 0) {
-            return;
+            co_return;
         }
     } while (g.choice < 1 || g.choice > 6);
     const Occupation* source = occupationNamed(g.choice);
@@ -68,9 +68,9 @@ void reassignFollowers(GameState& g, Console& console) {
         console.printText(" you want to change.");
         console.endLine();
         console.printLine("(Input 0 to cancel.)");
-        g.amount = store(console.inputNumber());
+        g.amount = store(co_await console.inputNumber());
         if (g.amount == 0) {
-            return;
+            co_return;
         }
     } while (g.amount < 0);
 
@@ -85,10 +85,10 @@ void reassignFollowers(GameState& g, Console& console) {
         for (const Occupation& occupation : kOccupations) {
             console.printLine(occupation.targetMenuLine);
         }
-        g.plagueFear = store(console.inputNumber());
+        g.plagueFear = store(co_await console.inputNumber());
     } while (g.plagueFear < 0 || g.plagueFear > 6);
     if (g.plagueFear == 0) {
-        return;
+        co_return;
     }
     const Occupation* target = occupationNamed(g.plagueFear);
 
@@ -101,9 +101,9 @@ void reassignFollowers(GameState& g, Console& console) {
     printName(console, target);
     console.printText(" correct? (input 2 for no. input any other number to continue.");
     console.endLine();
-    g.lastLoss = store(console.inputNumber());
+    g.lastLoss = store(co_await console.inputNumber());
     if (g.lastLoss == 2) {
-        return;
+        co_return;
     }
 
     if (source != nullptr && g.amount > g.*source->count) {
@@ -111,13 +111,13 @@ void reassignFollowers(GameState& g, Console& console) {
         printName(console, source);
         console.printText(".)");
         console.endLine();
-        g.lastLoss = store(console.inputNumber());
-        return;
+        g.lastLoss = store(co_await console.inputNumber());
+        co_return;
     }
     if (g.plagueFear == 3 && Extended{g.amount} + g.doctors > kDoctorLimit) {
         console.printLine("(ERROR You can't have more than 99 doctors.)");
-        g.choice = store(console.inputNumber());
-        return;
+        g.choice = store(co_await console.inputNumber());
+        co_return;
     }
     if (source != nullptr) {
         g.*source->count = store(Extended{g.*source->count} - g.amount);

@@ -1,20 +1,21 @@
 // Layer console: the console model the game speaks through; it builds on numerics alone.
 //
 // What the game speaks through: the screen model for output, and inputNumber for every
-// question, fed by an injected key source.
+// question, which waits for its keys to be handed in (task.hpp).
 #pragma once
 
 #include <string_view>
 
 #include "console/keys.hpp"
 #include "console/screen.hpp"
+#include "console/task.hpp"
 #include "numerics/numbers.hpp"
 
 namespace numenhold {
 
 class Console {
   public:
-    Console(Screen& screen, KeySource& keys) : screen_(screen), keys_(keys) {}
+    explicit Console(Screen& screen) : screen_(screen) {}
 
     void clearScreen() { screen_.clearScreen(); }
     void printText(std::string_view text) { screen_.printText(text); }
@@ -22,8 +23,9 @@ class Console {
     void endLine() { screen_.endLine(); }
 
     // Prompts with "? ", edits one line until Enter and returns the number at its start (0 if
-    // there is none). Throws InputEnded when the keys run out before Enter.
-    Extended inputNumber();
+    // there is none). Waits at keyWait() for every key; throws InputEnded when it is told that
+    // the keys have run out before Enter.
+    Task<Extended> inputNumber();
 
     // A line of text: printText, then endLine.
     void printLine(std::string_view text) {
@@ -32,10 +34,11 @@ class Console {
     }
 
     Screen& screen() { return screen_; }
+    KeyWait& keyWait() { return keyWait_; }
 
   private:
     Screen& screen_;
-    KeySource& keys_;
+    KeyWait keyWait_;
 };
 
 }  // namespace numenhold

@@ -11,20 +11,20 @@ constexpr std::size_t kBufferLimit = 255;
 
 // The line editor: Enter ends the line, Backspace and Left remove the last character, Escape
 // removes them all one by one, and any other key is stored and echoed while there is room.
-std::string editLine(Screen& screen, KeySource& keys) {
+Task<std::string> editLine(Screen& screen, KeyWait& keys) {
     std::string buffer;
     auto removeLast = [&] {
         buffer.pop_back();
         screen.eraseBack();
     };
     for (;;) {
-        const std::optional<Key> key = keys.nextKey();
+        const std::optional<Key> key = co_await keys.nextKey();
         if (!key) {
             throw InputEnded{};
         }
         switch (key->kind) {
             case Key::Kind::kEnter:
-                return buffer;
+                co_return buffer;
             case Key::Kind::kBackspace:
             case Key::Kind::kLeft:
                 if (!buffer.empty()) {
@@ -49,12 +49,12 @@ std::string editLine(Screen& screen, KeySource& keys) {
 
 }  // namespace
 
-Extended Console::inputNumber() {
+Task<Extended> Console::inputNumber() {
     screen_.writeText("? ");
     screen_.announceQuestion();
-    const std::string line = editLine(screen_, keys_);
+    const std::string line = co_await editLine(screen_, keyWait_);
     screen_.endLine();
-    return readNumber(line);
+    co_return readNumber(line);
 }
 
 }  // namespace numenhold

@@ -49,7 +49,7 @@ class MemoryBytes : public ByteSource {
     std::size_t at_ = 0;
 };
 
-// Where inputNumber's keys come from.
+// Where a front end reads its keys from, to hand them to the game.
 class KeySource {
   public:
     virtual ~KeySource() = default;

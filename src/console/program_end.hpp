@@ -1,6 +1,6 @@
 // How a program run ends: the player's quit, an arithmetic failure with its one-line report, or
-// the keys running out. Each is an exception that unwinds to the program entry, so nothing
-// below it ever calls exit().
+// the keys running out. Each is an exception that unwinds through the waiting tasks to the
+// program run (runProgram), so nothing below it ever calls exit().
 #pragma once
 
 #include "numerics/arithmetic_error.hpp"

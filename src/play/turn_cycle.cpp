@@ -2,8 +2,8 @@
 
 #include "commands/commands.hpp"
 #include "console/program_end.hpp"
-#include "game/new_game.hpp"
 #include "game/phases.hpp"
+#include "play/new_game.hpp"
 
 namespace numenhold {
 namespace {
@@ -59,7 +59,7 @@ void startTurn(GameState& g) {
     g.belief = store(Extended(2) * g.fearOfYou + g.happiness + g.beliefTermB + g.beliefTermA);
 }
 
-void showEvents(GameState& g, Console& console) {
+Task<> showEvents(GameState& g, Console& console) {
     console.clearScreen();
     console.printLine("Events:");
     printEvent(console, g.food < 1, "You're followers are starving to death.");
@@ -82,7 +82,7 @@ void showEvents(GameState& g, Console& console) {
     const bool normal = g.food > 0 && g.plague < 1 && g.raiders < 1 && g.fire < 1 &&
                         g.treePlague < 1 && g.drought < 1 && g.monsterHealth < 1;
     printEvent(console, normal, "Everything is normal.");
-    g.choice = store(console.inputNumber());
+    g.choice = store(co_await console.inputNumber());
 }
 
 void showStatus(const GameState& g, Console& console) {
@@ -107,11 +107,11 @@ void showStatus(const GameState& g, Console& console) {
     console.printLine("");
 }
 
-void mainMenu(GameState& g, Console& console) {
+Task<> mainMenu(GameState& g, Console& console) {
     console.printLine("Input 1 to continue, input 2 to reasien the types of your folowers,");
     console.printLine("input 3 to build somthing, input 4 to redisplay events, or input 5");
     console.printLine("to quit OR restart.");
-    g.choice = store(console.inputNumber());
+    g.choice = store(co_await console.inputNumber());
 }
 
 void simulateTurn(GameState& g, RandomSource& random) {
@@ -124,32 +124,32 @@ void simulateTurn(GameState& g, RandomSource& random) {
     runTurnClose(g, random);
 }
 
-void runTurnCycle(GameState& g, Console& console, RandomSource& random) {
+Task<> runTurnCycle(GameState& g, Console& console, RandomSource& random) {
     for (;;) {
         startTurn(g);
-        showEvents(g, console);
+        co_await showEvents(g, console);
         for (bool redisplay = true; redisplay;) {
             redisplay = false;
             showStatus(g, console);
-            mainMenu(g, console);
+            co_await mainMenu(g, console);
             // The game-over test sees the head count of the last upkeep, whatever was answered.
             if (!(g.followers > 0)) {
-                if (gameOverPrompt(g, console) == QuitAnswer::kRestart) {
-                    return;
+                if (co_await gameOverPrompt(g, console) == QuitAnswer::kRestart) {
+                    co_return;
                 }
             } else if (g.choice == 2) {
-                reassignFollowers(g, console);
+                co_await reassignFollowers(g, console);
             } else if (g.choice == 6) {
-                castSpell(g, console);
+                co_await castSpell(g, console);
             } else if (g.choice == 3) {
-                buildMenu(g, console);
+                co_await buildMenu(g, console);
             } else if (g.choice == 5) {
-                if (quitPrompt(g, console) == QuitAnswer::kRestart) {
-                    return;
+                if (co_await quitPrompt(g, console) == QuitAnswer::kRestart) {
+                    co_return;
                 }
             } else if (g.choice == 4) {
                 // The events again, without the upkeep: the same lines and values.
-                showEvents(g, console);
+                co_await showEvents(g, console);
                 redisplay = true;
             } else {
                 simulateTurn(g, random);
@@ -158,19 +158,19 @@ void runTurnCycle(GameState& g, Console& console, RandomSource& random) {
     }
 }
 
-RunEnd runProgram(GameState& g, Console& console, RandomSource& random) {
+Task<RunEnd> runProgram(GameState& g, Console& console, RandomSource& random) {
     try {
         for (;;) {
-            newGame(g, console);
-            runTurnCycle(g, console, random);
+            co_await newGame(g, console);
+            co_await runTurnCycle(g, console, random);
         }
     } catch (const ProgramEnded&) {
-        return RunEnd::kQuit;
+        co_return RunEnd::kQuit;
     } catch (const InputEnded&) {
-        return RunEnd::kInputEnded;
+        co_return RunEnd::kInputEnded;
     } catch (const ArithmeticError& error) {
         writeErrorReport(console, error);
-        return RunEnd::kErrorReport;
+        co_return RunEnd::kErrorReport;
     }
 }
 

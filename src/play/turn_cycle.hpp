@@ -10,18 +10,18 @@
 namespace numenhold {
 
 void startTurn(GameState& g);
-void showEvents(GameState& g, Console& console);
+Task<> showEvents(GameState& g, Console& console);
 void showStatus(const GameState& g, Console& console);
-void mainMenu(GameState& g, Console& console);
+Task<> mainMenu(GameState& g, Console& console);
 void simulateTurn(GameState& g, RandomSource& random);
 
 // Runs turns until the player restarts (it then returns, and the caller starts a new game) or
 // the program ends (ProgramEnded, InputEnded or ArithmeticError unwinds through it).
-void runTurnCycle(GameState& g, Console& console, RandomSource& random);
+Task<> runTurnCycle(GameState& g, Console& console, RandomSource& random);
 
 // One program run after seeding: newGame and runTurnCycle, again after every restart, until
 // the program ends. Reports an arithmetic failure on the screen.
 enum class RunEnd { kQuit, kErrorReport, kInputEnded };
-RunEnd runProgram(GameState& g, Console& console, RandomSource& random);
+Task<RunEnd> runProgram(GameState& g, Console& console, RandomSource& random);
 
 }  // namespace numenhold

@@ -17,7 +17,7 @@ namespace numenhold::testing {
 // runs out of keys and fails the test with InputEnded.
 template <typename Dialog>
 void runDialog(Dialog dialog, GameState& g, TestConsole& t) {
-    dialog(g, t.console);
+    t.run(dialog(g, t.console));
     EXPECT_FALSE(t.bytes.readByte().has_value()) << "the dialog left scripted answers unasked";
 }
 

@@ -15,10 +15,11 @@ constexpr const char* kQuitQuestion = "Input 1 to go back, input 2 to restart, o
 
 enum class Outcome { kBack, kRestart, kEnd };
 
-Outcome outcomeOf(QuitAnswer (*prompt)(GameState&, Console&), TestConsole& t) {
+Outcome outcomeOf(Task<QuitAnswer> (*prompt)(GameState&, Console&), TestConsole& t) {
     GameState g;
     try {
-        return prompt(g, t.console) == QuitAnswer::kBack ? Outcome::kBack : Outcome::kRestart;
+        return t.run(prompt(g, t.console)) == QuitAnswer::kBack ? Outcome::kBack
+                                                                : Outcome::kRestart;
     } catch (const ProgramEnded&) {
         return Outcome::kEnd;
     }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/new_game.hpp"
+#include "game/initial_state.hpp"
 #include "game/phases.hpp"
 #include "support/scripted_random.hpp"
 #include "support/whole_counts.hpp"

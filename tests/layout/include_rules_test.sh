@@ -10,10 +10,12 @@ cd "$root"
 declare -A may_include=(
   [numerics]="numerics"
   [console]="numerics console"
-  [game]="numerics console game"
+  [game]="numerics game"
   [commands]="numerics console game commands"
   [play]="numerics console game commands play"
   [platform]="numerics console platform"
+  # The library behind the public interface (include/numenhold/) sits on the whole core.
+  [library]="numerics console game commands play library numenhold"
 )
 
 status=0

@@ -31,14 +31,15 @@ struct StreamConsole {
     Screen screen{stream};
     MemoryBytes bytes;
     KeyDecoder decoder{bytes};
-    Console console{screen, decoder};
+    Console console{screen};
+    Extended answer() { return runWithKeys(console.inputNumber(), console.keyWait(), decoder); }
 };
 
 TEST(PlainStream, FinishedLinesAnswersAndClearsThenTheUnfinishedReport) {
     StreamConsole s("12\n");
     s.console.clearScreen();
     s.console.printLine("Numenhold");
-    s.console.inputNumber();
+    s.answer();
     writeErrorReport(s.console, ArithmeticError{11, 7});
     s.stream.finish(s.screen);
     EXPECT_EQ(s.sink.sent, "\f\nNumenhold\n? 12\n\nError 11 at pgm-ctr: 7\n");
@@ -47,7 +48,7 @@ TEST(PlainStream, FinishedLinesAnswersAndClearsThenTheUnfinishedReport) {
 TEST(PlainStream, LongAnswerBreaksWhereTheScreenBreaksIt) {
     StreamConsole s(std::string(85, '9') + "\b\b\n");
     s.console.clearScreen();
-    s.console.inputNumber();
+    s.answer();
     s.stream.finish(s.screen);
     EXPECT_EQ(s.sink.sent, "\f\n? " + std::string(78, '9') + "\n" + std::string(5, '9') + "\n");
 }
@@ -55,7 +56,7 @@ TEST(PlainStream, LongAnswerBreaksWhereTheScreenBreaksIt) {
 TEST(PlainStream, UnansweredPromptIsWrittenAtTheEnd) {
     StreamConsole s("3");
     s.console.clearScreen();
-    EXPECT_THROW(s.console.inputNumber(), InputEnded);
+    EXPECT_THROW(s.answer(), InputEnded);
     s.stream.finish(s.screen);
     EXPECT_EQ(s.sink.sent, "\f\n? 3\n");
 }

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/new_game.hpp"
+#include "game/initial_state.hpp"
+#include "play/new_game.hpp"
 #include "replay.hpp"
 #include "support/new_game_screens.hpp"
 #include "support/state_bits.hpp"
@@ -58,7 +59,7 @@ TEST(NewGame, ResetsEveryFieldBeforeTheInitialStocks) {
     TestConsole t("\n\n");
     GameState g;
     forEachField(g, [](float& field) { field = -7.5f; });
-    newGame(g, t.console);
+    t.run(newGame(g, t.console));
     GameState expected;
     expected.food = 1400;
     expected.civilians = 350;
@@ -164,7 +165,7 @@ TEST(ShowEvents, ConditionsTable) {
         g.food = 1400;
         c.set(g);
         TestConsole t("\n");
-        showEvents(g, t.console);
+        t.run(showEvents(g, t.console));
         EXPECT_EQ(t.shownLines(), std::string("Events:\n") + c.lines + "?\n") << c.what;
     }
 }

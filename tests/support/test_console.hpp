@@ -1,15 +1,18 @@
 // A console for tests: the screen model with a display that keeps nothing but the cells, fed
-// by a string of key bytes decoded as from a stream (LF is Enter).
+// by a string of key bytes decoded as from a stream (LF is Enter). run() plays a task of the
+// game (a question, a dialog, a whole program run) on those keys to its end.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/console.hpp"
 #include "console/keys.hpp"
 #include "console/screen.hpp"
+#include "console/task.hpp"
 
 namespace numenhold::testing {
 
@@ -31,11 +34,16 @@ struct TestConsole {
         return text + "\n";
     }
 
+    template <typename T>
+    T run(Task<T> task) {
+        return runWithKeys(std::move(task), console.keyWait(), decoder);
+    }
+
     NullDisplay display;
     Screen screen{display};
     MemoryBytes bytes;
     KeyDecoder decoder{bytes};
-    Console console{screen, decoder};
+    Console console{screen};
 };
 
 }  // namespace numenhold::testing

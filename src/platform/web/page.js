@@ -35,7 +35,6 @@ class KeyBytes {
     this.pieces = [];
     this.current = null;
     this.at = 0;
-    this.waiter = null;
   }
 
   push(bytes) {
@@ -43,11 +42,6 @@ class KeyBytes {
       return;
     }
     this.pieces.push(bytes);
-    if (this.waiter) {
-      const wake = this.waiter;
-      this.waiter = null;
-      wake(this.next());
-    }
   }
 
   clear() {
@@ -70,12 +64,6 @@ class KeyBytes {
     this.current = this.pieces.shift();
     this.at = 0;
     return this.current[this.at++];
-  }
-
-  wait() {
-    return new Promise((resolve) => {
-      this.waiter = resolve;
-    });
   }
 }
 
@@ -106,9 +94,13 @@ const shown = {
   titleDrawnAt: null,
 };
 
+// The game (the module, once it has started) takes the keys at once and draws its frame.
+let game = null;
+
 function send(text) {
   if (!shown.ended) {
     keys.push(encoder.encode(text));
+    game?._numenhold_keys();
   }
 }
 
@@ -129,19 +121,16 @@ const firstRender = term.onRender(() => {
   }
 });
 
-let playAgainWanted = null;
 playAgainButton.addEventListener('click', () => {
-  if (!playAgainWanted) {
+  if (!shown.ended) {
     return;
   }
   endedPanel.hidden = true;
   shown.ended = false;
   shown.questions = 0;
   keys.clear();
-  const wake = playAgainWanted;
-  playAgainWanted = null;
   term.focus();
-  wake();
+  game._numenhold_play_again();
 });
 
 // The module's calls into the page (page_bridge.cpp).
@@ -149,7 +138,6 @@ const page = {
   requestedState: stateFromAddress,
   queuedByte: () => keys.next(),
   followingByte: () => keys.following(),
-  nextByte: () => keys.wait(),
   show(bytes, questions, ended) {
     shown.writesPending += 1;
     term.write(bytes, () => {
@@ -163,11 +151,6 @@ const page = {
       }
     });
   },
-  playAgain() {
-    return new Promise((resolve) => {
-      playAgainWanted = resolve;
-    });
-  },
 };
 
 // For tests and measurements: the widget's screen as text, and whether the game waits.
@@ -175,7 +158,7 @@ window.numenhold = {
   term,
   shown,
   // The game waits for a key (or to be played again) and the widget shows everything it drew.
-  idle: () => (keys.waiter !== null || playAgainWanted !== null) && shown.writesPending === 0,
+  idle: () => game !== null && shown.writesPending === 0,
   rows() {
     const buffer = term.buffer.active;
     const rows = [];
@@ -188,6 +171,9 @@ window.numenhold = {
   cursor: () => ({ row: term.buffer.active.cursorY + 1, column: term.buffer.active.cursorX + 1 }),
 };
 
-createNumenhold({ page }).catch((error) => {
+createNumenhold({ page }).then((module) => {
+  game = module;
+  game._numenhold_keys();  // any typed while the module started
+}).catch((error) => {
   term.write(`\x1b[2J\x1b[HThe game could not start in this browser: ${error}`);
 });

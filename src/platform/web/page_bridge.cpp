@@ -13,14 +13,8 @@ EM_JS(int, numenhold_queued_byte, (), {
 EM_JS(int, numenhold_following_byte, (), {
     return Module.page.followingByte();
 });
-EM_ASYNC_JS(int, numenhold_await_byte, (), {
-    return await Module.page.nextByte();
-});
-EM_JS(void, numenhold_show, (const char* bytes, int length, int questions, int ended), {
+EM_JS(void, numenhold_show, (const char* bytes, int length, double questions, int ended), {
     Module.page.show(UTF8ToString(bytes, length), questions, ended !== 0);
-});
-EM_ASYNC_JS(void, numenhold_await_play_again, (), {
-    await Module.page.playAgain();
 });
 // clang-format on
 
@@ -52,16 +46,9 @@ std::optional<std::uint8_t> followingByte() {
     return asByte(numenhold_following_byte());
 }
 
-std::uint8_t awaitByte() {
-    return static_cast<std::uint8_t>(numenhold_await_byte());
-}
-
-void show(std::string_view bytes, int questions, bool ended) {
-    numenhold_show(bytes.data(), static_cast<int>(bytes.size()), questions, ended ? 1 : 0);
-}
-
-void awaitPlayAgain() {
-    numenhold_await_play_again();
+void show(std::string_view bytes, std::uint64_t questions, bool ended) {
+    numenhold_show(bytes.data(), static_cast<int>(bytes.size()), static_cast<double>(questions),
+                   ended ? 1 : 0);
 }
 
 }  // namespace numenhold::page

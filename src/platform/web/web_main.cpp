@@ -1,49 +1,83 @@
 // The game in a web page: the same core as in the terminal, seeded once per program run from the
 // local time of day (or from the page's address, for tests), drawn into the page's terminal
-// widget. When a run ends, its last screen stays and the page offers to play again.
-#include "console/console.hpp"
+// widget. The run lives between the page's calls: main() starts it, every key event of the page
+// calls numenhold_keys(), which hands the run the keys and draws the frame, and when a run has
+// ended its last screen stays until the page calls numenhold_play_again().
+#include <emscripten.h>
+
+#include <optional>
+
 #include "console/keys.hpp"
 #include "console/screen.hpp"
-#include "game/game_state.hpp"
 #include "numerics/random.hpp"
 #include "platform/system_clock.hpp"
+#include "platform/terminal_renderer.hpp"
 #include "platform/web/page_bridge.hpp"
 #include "platform/web/page_keys.hpp"
-#include "play/turn_cycle.hpp"
+#include "play/program_run.hpp"
 
 namespace {
 
 using namespace numenhold;
 
-Generator seededGenerator() {
-    Generator generator;
+Seed pageSeed() {
     if (const auto state = page::requestedState()) {
-        generator.setState(*state);
-    } else {
-        SystemClock clock;
-        seedRandom(generator, clock);
+        return {Seed::Kind::kState, *state};
     }
-    return generator;
+    SystemClock clock;
+    return {Seed::Kind::kTicks, clock.ticksSinceMidnight()};
 }
 
-void playOneRun() {
-    Generator generator = seededGenerator();
-    PageDisplay display;
-    Screen screen(display);
-    PageKeys bytes(display, screen);
+// One program run in the widget, which is always exactly the console's size.
+class PageGame {
+  public:
+    PageGame() : renderer_(sizedRenderer()), run_(pageSeed(), renderer_) {}
+
+    // Every key the page has queued, then the frame that shows what they did.
+    void takeKeys() {
+        while (const std::optional<Key> key = decoder_.nextKey()) {
+            run_.feed(*key);
+        }
+        page::show(renderer_.frame(run_.screen()), run_.questions(), run_.ended());
+    }
+
+  private:
+    static TerminalRenderer sizedRenderer() {
+        TerminalRenderer renderer;
+        renderer.setSize({kRows, kColumns});
+        renderer.repaintAll();
+        return renderer;
+    }
+
+    TerminalRenderer renderer_;
+    ProgramRun run_;
+    PageBytes bytes_;
     // The widget sends CR for Enter; a line feed (Ctrl+J) is Enter as well, as everywhere.
-    KeyDecoder keys(bytes);
-    Console console(screen, keys);
-    GameState state;
-    runProgram(state, console, generator);
-    bytes.presentLast();
+    KeyDecoder decoder_{bytes_};
+};
+
+// The page has one game at a time; it lives from one call of the page to the next.
+std::optional<PageGame> game;
+
+void startGame() {
+    game.emplace();
+    game->takeKeys();
 }
 
 }  // namespace
 
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void numenhold_keys() {
+    game->takeKeys();
+}
+
+EMSCRIPTEN_KEEPALIVE void numenhold_play_again() {
+    startGame();
+}
+
+}  // extern "C"
+
 int main() {
-    for (;;) {
-        playOneRun();
-        page::awaitPlayAgain();
-    }
+    startGame();
 }

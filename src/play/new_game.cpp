@@ -1,13 +1,15 @@
-#include "game/new_game.hpp"
+#include "play/new_game.hpp"
+
+#include "game/initial_state.hpp"
 
 namespace numenhold {
 
-void newGame(GameState& g, Console& console) {
+Task<> newGame(GameState& g, Console& console) {
     console.clearScreen();
     console.printLine("Numenhold");
     console.printLine("Version: .73 BETA");
     console.printLine("");
-    g.choice = store(console.inputNumber());
+    g.choice = store(co_await console.inputNumber());
 
     console.clearScreen();
     console.printLine("This is a beta realese it does not include certain fetures including:");
@@ -16,22 +18,12 @@ void newGame(GameState& g, Console& console) {
     console.printLine(
         "later vertions will include: magic items, technology, stratigic battle system,");
     console.printLine("and more.");
-    g.choice = store(console.inputNumber());
+    g.choice = store(co_await console.inputNumber());
 
     console.clearScreen();
     // The reset touches only the world: the generator continues, so a restarted game does not
     // repeat the random events of the one before.
     g = initialState();
-}
-
-GameState initialState() {
-    GameState g;
-    g.food = 1400;
-    g.civilians = 350;
-    g.trees = 1000;
-    g.houses = 375;
-    g.fields = 375;
-    return g;
 }
 
 }  // namespace numenhold

@@ -1,0 +1,62 @@
+#!/usr/bin/env python3
+"""Answers a second from Python, the game stepped one answer at a time with the numenhold
+module, beside the replay tool playing the same games from the same keys in the same run (it
+prints the whole screen at every question, so it does more than the stepping).
+
+    PYTHONPATH=build/python python3 bench/python_answers.py build/numenhold-replay [GAMES]
+
+Each game is the title and introduction, then 149 turns of an Enter for the events and 1 for
+the menu (a game over is answered 1 as well, which restarts): 300 answers.
+"""
+import subprocess
+import sys
+import time
+
+import numenhold
+
+ANSWERS = ["", ""] + ["", "1"] * 149
+
+
+def python_stepped(seeds):
+    start = time.perf_counter()
+    for seed in seeds:
+        game = numenhold.Game(state=seed)
+        answer = game.answer
+        for text in ANSWERS:
+            answer(text)
+    return len(seeds) * len(ANSWERS) / (time.perf_counter() - start)
+
+
+def python_keys(seeds):
+    keys = [text.encode() + b"\r" for text in ANSWERS]
+    start = time.perf_counter()
+    for seed in seeds:
+        game = numenhold.Game(state=seed)
+        key = game.key
+        for piece in keys:
+            key(piece)
+    return len(seeds) * len(keys) / (time.perf_counter() - start)
+
+
+def replay_tool(replay, seeds):
+    keys = "".join(text + "\r" for text in ANSWERS).encode()
+    start = time.perf_counter()
+    for seed in seeds:
+        subprocess.run([replay, "--state", str(seed)], input=keys, stdout=subprocess.DEVNULL,
+                       check=True)
+    return len(seeds) * len(ANSWERS) / (time.perf_counter() - start)
+
+
+def main():
+    replay = sys.argv[1]
+    games = int(sys.argv[2]) if len(sys.argv) > 2 else 300
+    seeds = list(range(1, games + 1))
+    print(f"{games} games of {len(ANSWERS)} answers, one core")
+    print(f"python, answer() stepped   {python_stepped(seeds):12,.0f} answers/s")
+    print(f"python, key() stepped      {python_keys(seeds):12,.0f} answers/s")
+    print(f"replay tool, whole games   {replay_tool(replay, seeds):12,.0f} answers/s"
+          " (with a process and 25 rows printed per question)")
+
+
+if __name__ == "__main__":
+    main()

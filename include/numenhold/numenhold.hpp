@@ -1,0 +1,99 @@
+// Numenhold as a library: whole games driven by keys, with the screen and the world to read.
+//
+// A Game is one program run of the game, exactly as the terminal plays it, from a seed: it waits
+// at its first question as soon as it is made, and every key or answer given to it runs the game
+// on to its next question. Games are independent of each other (no global state), cheap
+// (a few kilobytes) and fast (microseconds a question), so a program can play many side by side.
+//
+//     numenhold::Game game = numenhold::Game::fromState(12345);
+//     game.answer("");          // the title screen
+//     game.answer("");          // the introduction
+//     std::cout << game.row(1); // "Events:"
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace numenhold {
+
+// The game's version, as `numenhold --version` prints it.
+inline constexpr std::string_view kLibraryVersion = "0.73";
+
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenColumns = 80;
+
+// How a run ended: the player quit, an arithmetic failure was reported on the screen, or the
+// keys ran out (endInput()) while a question waited.
+enum class Ending { kQuit, kErrorReport, kInputEnded };
+
+// Row 1 to 25, column 1 to 80; column 0 in row 24 when the last line is full.
+struct Cursor {
+    int row;
+    int column;
+    friend bool operator==(const Cursor&, const Cursor&) = default;
+};
+
+// A key or an answer given to a game that has ended, or a copy of it.
+class GameEnded : public std::logic_error {
+  public:
+    GameEnded() : std::logic_error("the game has ended") {}
+};
+
+class Game {
+  public:
+    // The generator set to this state: every state gives a different game.
+    static Game fromState(std::uint32_t state);
+    // The generator seeded as the game seeds itself from the clock, at this many ticks since
+    // midnight (18.2 a second); throws std::invalid_argument beyond 1573039.
+    static Game fromTicks(std::uint32_t ticks);
+
+    Game(Game&&) noexcept;
+    Game& operator=(Game&&) noexcept;
+    ~Game();
+
+    // Bytes as a terminal sends them for the keys typed, decoded as one burst: CR or LF is
+    // Enter, 8 or 127 Backspace, ESC [ D the Left arrow, a lone ESC at the end the Escape key.
+    void key(std::string_view bytes);
+    // Types the text (printable ASCII only, else std::invalid_argument) and Enter.
+    void answer(std::string_view text);
+    // The keys have run out: the game ends as after a quit (Ending::kInputEnded).
+    void endInput();
+    // key, answer and endInput throw GameEnded once the game has ended.
+
+    bool ended() const;
+    std::optional<Ending> ending() const;
+    // Questions asked so far, the one waiting included.
+    std::uint64_t questions() const;
+
+    // A row as shown (1 to 25), trailing blanks removed; std::out_of_range for another row.
+    std::string row(int row) const;
+    std::array<std::string, kScreenRows> screen() const;
+    Cursor cursor() const;
+    // The rows changed since the last call (row r is bit r - 1), then forgets them.
+    std::uint32_t takeChangedRows();
+
+    // The world's 43 quantities by name ("food", "civilians", "fear_of_you", ...), in the
+    // game's order.
+    static const std::vector<std::string_view>& fieldNames();
+    // One quantity; std::out_of_range for a name that is none.
+    float field(std::string_view name) const;
+    std::vector<std::pair<std::string_view, float>> fields() const;
+
+    // A new game in the same position: it replays the keys given so far, so it costs as much as
+    // playing them again (about a microsecond a key). Throws GameEnded after the end.
+    Game copy() const;
+
+  private:
+    struct Run;
+    explicit Game(std::unique_ptr<Run> run);
+    std::unique_ptr<Run> run_;
+};
+
+}  // namespace numenhold

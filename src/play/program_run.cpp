@@ -1,0 +1,107 @@
+#include "play/program_run.hpp"
+
+#include <stdexcept>
+
+namespace numenhold {
+namespace {
+
+Generator seededGenerator(Seed seed) {
+    Generator generator;
+    if (seed.kind == Seed::Kind::kState) {
+        generator.setState(seed.value);
+        return generator;
+    }
+    if (seed.value >= kTicksPerDay) {
+        throw std::out_of_range("the ticks since midnight are 0 to 1573039");
+    }
+    FixedClock clock(seed.value);
+    seedRandom(generator, clock);
+    return generator;
+}
+
+}  // namespace
+
+ProgramRun::ProgramRun(Seed seed) : ProgramRun(seed, noDisplay_) {}
+
+ProgramRun::ProgramRun(Seed seed, Display& display) : ProgramRun(seed, display, GameState{}) {}
+
+ProgramRun::ProgramRun(Seed seed, Display& display, const GameState& world)
+    : tracker_(display),
+      screen_(tracker_),
+      console_(screen_),
+      state_(world),
+      generator_(seededGenerator(seed)),
+      decoder_(burst_),
+      program_(runProgram(state_, console_, generator_)) {
+    program_.start();
+    settle();
+}
+
+void ProgramRun::feed(Key key) {
+    deliver(key);
+}
+
+void ProgramRun::feed(std::string_view bytes) {
+    burst_.set(bytes);
+    while (!ended()) {
+        const std::optional<Key> key = decoder_.nextKey();
+        if (!key) {
+            break;
+        }
+        deliver(key);
+    }
+    burst_.set({});
+}
+
+void ProgramRun::endInput() {
+    deliver(std::nullopt);
+}
+
+void ProgramRun::deliver(std::optional<Key> key) {
+    if (ended()) {
+        return;
+    }
+    console_.keyWait().deliver(key);
+    settle();
+}
+
+// Once the program's task is finished, its result is how the run ended; an exception from the
+// front end's display passes on to the caller.
+void ProgramRun::settle() {
+    if (ended()) {
+        end_ = program_.result();
+    }
+}
+
+std::optional<std::uint8_t> ProgramRun::Burst::readByte() {
+    if (at_ >= bytes_.size()) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint8_t>(bytes_[at_++]);
+}
+
+void ProgramRun::Tracker::cellChanged(const Screen& screen, int row, int column) {
+    changed |= RowSet{1} << (row - 1);
+    next_.cellChanged(screen, row, column);
+}
+
+void ProgramRun::Tracker::windowScrolled(const Screen& screen) {
+    changed |= (RowSet{1} << kWindowRows) - 1;
+    next_.windowScrolled(screen);
+}
+
+void ProgramRun::Tracker::screenCleared(const Screen& screen) {
+    changed = kAllRows;
+    next_.screenCleared(screen);
+}
+
+void ProgramRun::Tracker::lineFinished(const Screen& screen, int row) {
+    next_.lineFinished(screen, row);
+}
+
+void ProgramRun::Tracker::questionAsked(const Screen& screen) {
+    ++questions_;
+    next_.questionAsked(screen);
+}
+
+}  // namespace numenhold

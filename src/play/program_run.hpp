@@ -1,0 +1,122 @@
+// One program run as an object driven by keys: every front end (the terminal, the plain stream,
+// the page, the replay tool, the soak, the library) holds one, hands it keys as they come and
+// shows its screen. Between two keys the game is simply suspended at its question, so nothing
+// ever blocks inside the game and any number of runs can live side by side.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "console/console.hpp"
+#include "console/keys.hpp"
+#include "console/screen.hpp"
+#include "console/task.hpp"
+#include "game/game_state.hpp"
+#include "numerics/random.hpp"
+#include "play/turn_cycle.hpp"
+
+namespace numenhold {
+
+// Where the generator starts: its state itself, or the seeding from a clock that has counted
+// so many whole ticks since midnight (0 to kTicksPerDay - 1).
+struct Seed {
+    enum class Kind { kState, kTicks };
+    Kind kind;
+    std::uint32_t value;
+};
+
+// Rows of the screen as bits: row r is bit r - 1.
+using RowSet = std::uint32_t;
+inline constexpr RowSet kAllRows = (RowSet{1} << kRows) - 1;
+
+class ProgramRun {
+  public:
+    // Seeds the generator and runs the program up to its first question. Throws
+    // std::out_of_range for ticks beyond the day. `display` follows every change of the screen
+    // (for the front ends that draw as the game writes); an exception it throws abandons the
+    // run and leaves the call that was running the game (this constructor, feed or endInput).
+    explicit ProgramRun(Seed seed);
+    ProgramRun(Seed seed, Display& display);
+    // The same with the world as a program run that came before left it: the first game resets
+    // it only once its introduction is answered (the soak plays run after run this way).
+    ProgramRun(Seed seed, Display& display, const GameState& world);
+    // The game's tasks refer to the run's own console and state: a run stays where it is.
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    // One key for the question that waits; the game then runs on to its next question or to
+    // its end. Nothing happens once the run has ended.
+    void feed(Key key);
+    // Bytes decoded into keys as a terminal's burst of input: a key sequence still open at the
+    // end of the bytes ends there (a lone Escape is the Escape key), and a CR at the end with
+    // an LF at the start of the next bytes is one Enter. Keys after the run's end are dropped.
+    void feed(std::string_view bytes);
+    // The keys have run out: the run ends as after a quit (RunEnd::kInputEnded).
+    void endInput();
+
+    bool ended() const { return program_.done(); }
+    // How the run ended; nothing while it runs, or when a display's exception abandoned it.
+    std::optional<RunEnd> end() const { return end_; }
+
+    const Screen& screen() const { return screen_; }
+    const GameState& state() const { return state_; }
+    // The questions asked so far, the one waiting included.
+    std::uint64_t questions() const { return tracker_.questions(); }
+    // The generator's state: a run seeded with it goes on with the same random draws.
+    std::uint32_t generatorState() const { return generator_.state(); }
+    // The rows changed since the last call (or since the start), then forgets them.
+    RowSet takeChangedRows() { return std::exchange(tracker_.changed, 0); }
+
+  private:
+    // Counts the questions and notes the rows that changed, for every front end, and passes
+    // each change on to the front end's own display.
+    class Tracker : public Display {
+      public:
+        explicit Tracker(Display& next) : next_(next) {}
+        void cellChanged(const Screen& screen, int row, int column) override;
+        void windowScrolled(const Screen& screen) override;
+        void screenCleared(const Screen& screen) override;
+        void lineFinished(const Screen& screen, int row) override;
+        void questionAsked(const Screen& screen) override;
+        std::uint64_t questions() const { return questions_; }
+        RowSet changed = kAllRows;
+
+      private:
+        Display& next_;
+        std::uint64_t questions_ = 0;
+    };
+
+    // The bytes of one feed, for the key decoder; their end is the end of the burst.
+    class Burst : public ByteSource {
+      public:
+        void set(std::string_view bytes) {
+            bytes_ = bytes;
+            at_ = 0;
+        }
+        std::optional<std::uint8_t> readByte() override;
+        std::optional<std::uint8_t> readFollowingByte() override { return readByte(); }
+
+      private:
+        std::string_view bytes_;
+        std::size_t at_ = 0;
+    };
+
+    void deliver(std::optional<Key> key);
+    void settle();
+
+    NullDisplay noDisplay_;
+    Tracker tracker_;
+    Screen screen_;
+    Console console_;
+    GameState state_;
+    Generator generator_;
+    Burst burst_;
+    KeyDecoder decoder_;
+    std::optional<RunEnd> end_;
+    // Last, so that it goes first: its frames refer to everything above.
+    Task<RunEnd> program_;
+};
+
+}  // namespace numenhold

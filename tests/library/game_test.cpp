@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <numenhold/numenhold.hpp>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "replay.hpp"
+
+namespace numenhold {
+namespace {
+
+std::string shown(const Game& game) {
+    std::string text;
+    for (const std::string& row : game.screen()) {
+        text += row + "\n";
+    }
+    return text;
+}
+
+std::string lastReplayRows(std::uint32_t state, const std::string& keys) {
+    const std::string out = replay({Seed::Kind::kState, state}, keys);
+    return out.substr(out.find('\n', out.rfind("=== ")) + 1);
+}
+
+TEST(LibraryGame, PlaysTheSameGameAsTheReplayTool) {
+    Game game = Game::fromState(99);
+    for (const char* answer : {"", "", "", "2", "1", "100", "2", "1", "1", "", "3", "2", "4"}) {
+        game.answer(answer);
+    }
+    EXPECT_EQ(shown(game), lastReplayRows(99, "\n\n\n2\n1\n100\n2\n1\n1\n\n3\n2\n4\n"));
+    EXPECT_EQ(game.questions(), 14u);
+    EXPECT_EQ(game.cursor(), (Cursor{game.cursor().row, 3}));
+}
+
+TEST(LibraryGame, ACopyDivergesOnlyByTheKeysGivenAfterIt) {
+    Game original = Game::fromState(5);
+    original.key("\n\n\n1\n");
+    Game copy = original.copy();
+    EXPECT_EQ(shown(copy), shown(original));
+    EXPECT_EQ(copy.fields(), original.fields());
+    copy.answer("");
+    copy.answer("5");
+    copy.answer("3");
+    EXPECT_TRUE(copy.ended());
+    EXPECT_FALSE(original.ended());
+    EXPECT_EQ(shown(original), lastReplayRows(5, "\n\n\n1\n"));
+    original.answer("");
+    original.answer("1");
+    EXPECT_EQ(shown(original), lastReplayRows(5, "\n\n\n1\n\n1\n"));
+}
+
+TEST(LibraryGame, RefusesWhatIsNoGameOrNoKey) {
+    EXPECT_THROW(Game::fromTicks(1573040), std::invalid_argument);
+    EXPECT_NO_THROW(Game::fromTicks(1573039));
+    Game game = Game::fromState(1);
+    EXPECT_THROW(game.answer("1\n"), std::invalid_argument);
+    EXPECT_THROW(game.answer("\xc3\xa9"), std::invalid_argument);
+    EXPECT_THROW(game.row(0), std::out_of_range);
+    EXPECT_THROW(game.row(26), std::out_of_range);
+    EXPECT_THROW(game.field("gold"), std::out_of_range);
+    EXPECT_EQ(game.questions(), 1u);  // nothing refused reached the game
+
+    game.key("\n\n\n5\n3\n");
+    ASSERT_TRUE(game.ended());
+    EXPECT_EQ(game.ending(), Ending::kQuit);
+    EXPECT_THROW(game.answer("1"), GameEnded);
+    EXPECT_THROW(game.key("1"), GameEnded);
+    EXPECT_THROW(game.endInput(), GameEnded);
+    EXPECT_THROW(game.copy(), GameEnded);
+}
+
+TEST(LibraryGame, NamesEveryQuantityOfTheWorldOnce) {
+    const auto& names = Game::fieldNames();
+    EXPECT_EQ(std::set<std::string_view>(names.begin(), names.end()).size(), names.size());
+    EXPECT_EQ(names.size(), 43u);
+    Game game = Game::fromState(1);
+    game.key("\n\n");
+    for (const auto& [name, value] : game.fields()) {
+        EXPECT_EQ(game.field(name), value) << name;
+    }
+    EXPECT_EQ(game.field("food"), 1400);
+    EXPECT_EQ(game.field("houses"), 375);
+}
+
+}  // namespace
+}  // namespace numenhold
