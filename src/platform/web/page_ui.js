@@ -215,31 +215,28 @@ function fitScreenToWindow(term) {
     }
     return game.clientWidth - keys.offsetWidth - parseFloat(style.columnGap || '0');
   };
-  const fits = () => screen.offsetWidth <= availableWidth() &&
-    root.scrollHeight <= window.innerHeight;
+  // The page's height beside the window's: what the screen may grow by, or must give up.
+  const heightToSpare = () => window.innerHeight - document.body.getBoundingClientRect().height;
+  const fits = () => screen.offsetWidth <= availableWidth() && heightToSpare() >= 0 &&
+    root.scrollWidth <= window.innerWidth;
   const setSize = (size) => {
     if (term.options.fontSize !== size) {
       term.options.fontSize = size;
     }
   };
-  const quarter = (size) => Math.max(kSmallestFont, Math.min(kLargestFont, Math.floor(size * 4) / 4));
+  const quarter = (size) =>
+    Math.max(kSmallestFont, Math.min(kLargestFont, Math.floor(size * 4) / 4));
 
+  // From the size the measurements suggest, then down a step at a time while the page does not
+  // fit: the cells are whole device pixels, so the screen does not scale exactly with the size.
   const fit = () => {
-    // From the size the measurements suggest, then down a step at a time while it overflows
-    // (the cells are whole device pixels, so the width does not scale exactly with the size).
-    const size = term.options.fontSize;
     const widthScale = availableWidth() / screen.offsetWidth;
-    const overflow = root.scrollHeight - window.innerHeight;
-    const heightScale = overflow > 0 ? (screen.offsetHeight - overflow) / screen.offsetHeight : Infinity;
-    let next = quarter(size * Math.min(widthScale, heightScale > 0 ? heightScale : 1));
-    if (widthScale >= 1 && overflow <= 0) {
-      // There is room: try larger, as far as the width allows.
-      next = quarter(size * widthScale);
-    }
-    setSize(next);
-    while (!fits() && next > kSmallestFont) {
-      next = quarter(next - 0.25);
-      setSize(next);
+    const heightScale = (screen.offsetHeight + heightToSpare()) / screen.offsetHeight;
+    let size = quarter(term.options.fontSize * Math.min(widthScale, Math.max(heightScale, 0)));
+    setSize(size);
+    while (!fits() && size > kSmallestFont) {
+      size = quarter(size - 0.25);
+      setSize(size);
     }
   };
 
@@ -256,6 +253,9 @@ function fitScreenToWindow(term) {
   window.addEventListener('resize', fitSoon);
   window.visualViewport?.addEventListener('resize', fitSoon);
   document.fonts?.ready.then(fitSoon);
+  // The page changes height too: the offer to play again, a line that wraps. Once fitted, the
+  // size stays, and so does the page's height.
+  new ResizeObserver(fitSoon).observe(document.body);
   fit();
 }
 

@@ -383,6 +383,17 @@ const cases = {
     if (!tapped.game || tapped.inputMode !== 'none') {
       throw new Error(`after a tap on the screen: ${JSON.stringify(tapped)}`);
     }
+    // After a quit the offer to play again is in view as well, with the screen.
+    await typeOnScreenKeys(page, ['5', 'Enter', '3', 'Enter']);
+    await page.waitForFunction(() => window.numenhold.shown.ended);
+    await expectInView('after the quit');
+    const offer = await page.$eval('#play-again', (button) => {
+      const box = button.getBoundingClientRect();
+      return box.top >= 0 && box.bottom <= window.innerHeight && box.right <= window.innerWidth;
+    });
+    if (!offer) {
+      throw new Error('after the quit the offer to play again is out of view');
+    }
     await page.close();
   },
 
