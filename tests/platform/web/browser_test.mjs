@@ -527,7 +527,8 @@ const cases = {
         .map((region) => region.getAttribute('aria-live')),
       announcer: document.getElementById('announcer').getAttribute('aria-live'),
     }));
-    if (!setup.screenReaderMode || setup.widgetRegions.some((live) => live !== 'off') ||
+    if (!setup.screenReaderMode || setup.widgetRegions.length === 0 ||
+        setup.widgetRegions.some((live) => live !== 'off') ||
         setup.announcer !== 'polite') {
       throw new Error(`the screen reader's setup: ${JSON.stringify(setup)}`);
     }
