@@ -297,7 +297,11 @@ const cases = {
       await ways[way](onPage);
       // A click gives the keys back at once; with nothing focused, the first key does.
       const checkBack = async () => {
-        const back = await focusShown();
+        let back = await focusShown();
+        for (let tries = 0; tries < 20 && !back.game; tries += 1) {
+          await new Promise((done) => setTimeout(done, 50));
+          back = await focusShown();
+        }
         if (!back.game || !back.frame || !/type a number/i.test(back.hint)) {
           throw new Error(`way ${way}: the keys did not come back: ${JSON.stringify(back)}`);
         }
@@ -404,7 +408,15 @@ const cases = {
     const page = await context.newPage();
     const state = 77;
     await page.goto(`${site.url}?state=${state}`);
-    const clipboard = () => page.evaluate(() => navigator.clipboard.readText());
+    // What the clipboard holds once it no longer holds `old`: the page writes to it in a promise.
+    const clipboard = async (old = '-') => {
+      let text = await page.evaluate(() => navigator.clipboard.readText());
+      for (let tries = 0; tries < 30 && text === old; tries += 1) {
+        await new Promise((done) => setTimeout(done, 50));
+        text = await page.evaluate(() => navigator.clipboard.readText());
+      }
+      return text;
+    };
     const setClipboard = (text) => page.evaluate((some) => navigator.clipboard.writeText(some), text);
     const before = await settledScreen(page);
     for (const [modifier, selection, wanted] of [
@@ -470,8 +482,13 @@ const cases = {
         throw new Error('How to play opens no panel');
       }
       await closeIt();
-      if ((await isOpen()) || !(await gameHasKeys())) {
-        throw new Error(`${name}: the panel stays open or the game has not the keys back`);
+      // The dialog's close event comes in a task of its own, after the click or the key.
+      try {
+        await page.waitForFunction(() => !document.getElementById('help').open &&
+          document.activeElement === window.numenhold.term.textarea, { timeout: 3000 });
+      } catch {
+        throw new Error(`${name}: the panel stays open (${await isOpen()}) or the game has not ` +
+          `the keys back (${await gameHasKeys()})`);
       }
     }
     await page.click('#help-open');
