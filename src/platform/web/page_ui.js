@@ -150,7 +150,7 @@ function wireCopying(term, rows) {
   button.addEventListener('mousedown', (event) => event.preventDefault());
   button.addEventListener('click', async () => {
     const copied = await copyText(`${rows().join('\n')}\n`, document.activeElement);
-    report(copied ? 'The screen is copied.' : 'The browser did not allow copying.');
+    report(copied ? 'Screen copied.' : 'The browser refused to copy.');
   });
 }
 
