@@ -52,7 +52,12 @@ try {
       requestAnimationFrame(countFrames);
     };
     requestAnimationFrame(countFrames);
-    document.addEventListener('keydown', () => {
+    // Only a digit is echoed; the Escape that clears the answer between lots also draws, but
+    // that drawing is no echo and must not be counted as one.
+    document.addEventListener('keydown', (event) => {
+      if (!/^[0-9]$/.test(event.key)) {
+        return;
+      }
       probe.pressedAt = performance.now();
       probe.pressedFrame = probe.frames;
     }, true);

@@ -33,7 +33,12 @@ set_target_properties(numenhold-web PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${NUMENHOLD_PAGE_DIR}
 )
 
-set(page_sources index.html page.js page.css)
+# Where the page's "Source" link goes. There is no home page yet: a placeholder in the reserved
+# .invalid domain, like the one in the AppStream metainfo, until there is one.
+set(NUMENHOLD_SOURCE_URL "https://numenhold.invalid/" CACHE STRING
+  "Address of the game's source, linked from the page")
+
+set(page_sources page.js page_ui.js page.css)
 set(page_outputs)
 foreach(file ${page_sources})
   add_custom_command(
@@ -44,6 +49,31 @@ foreach(file ${page_sources})
     VERBATIM)
   list(APPEND page_outputs ${NUMENHOLD_PAGE_DIR}/${file})
 endforeach()
+
+# The licence beside the page, as text that any host shows in the browser.
+add_custom_command(
+  OUTPUT ${NUMENHOLD_PAGE_DIR}/LICENSE.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSE ${NUMENHOLD_PAGE_DIR}/LICENSE.txt
+  DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE
+  VERBATIM)
+list(APPEND page_outputs ${NUMENHOLD_PAGE_DIR}/LICENSE.txt)
+
+# index.html with its "How to play" panel made from the manual page, so that the two say the
+# same: the manual's sections on the game, its menu and dialogs, and its keys.
+find_program(NUMENHOLD_NODE NAMES node nodejs REQUIRED)
+configure_file(${CMAKE_SOURCE_DIR}/src/platform/web/index.html
+  ${CMAKE_BINARY_DIR}/page-sources/index.html @ONLY)
+add_custom_command(
+  OUTPUT ${NUMENHOLD_PAGE_DIR}/index.html
+  COMMAND ${NUMENHOLD_NODE} ${CMAKE_SOURCE_DIR}/tools/man_page_help.mjs
+          ${CMAKE_SOURCE_DIR}/doc/numenhold.6 ${CMAKE_BINARY_DIR}/page-sources/index.html
+          ${NUMENHOLD_PAGE_DIR}/index.html
+          "DESCRIPTION=The game" "MENU AND DIALOGS=The menu and the dialogs" "KEYS=Keys"
+  DEPENDS ${CMAKE_SOURCE_DIR}/doc/numenhold.6 ${CMAKE_BINARY_DIR}/page-sources/index.html
+          ${CMAKE_SOURCE_DIR}/tools/man_page_help.mjs
+  COMMENT "Making the page's How to play panel from the manual page"
+  VERBATIM)
+list(APPEND page_outputs ${NUMENHOLD_PAGE_DIR}/index.html)
 
 set(xterm_package ${NUMENHOLD_NODE_MODULES}/@xterm/xterm)
 add_custom_command(
@@ -57,6 +87,22 @@ list(APPEND page_outputs ${NUMENHOLD_PAGE_DIR}/xterm.js ${NUMENHOLD_PAGE_DIR}/xt
 
 add_custom_target(numenhold-page ALL DEPENDS ${page_outputs})
 add_dependencies(numenhold-page numenhold-web)
+
+# The page to put on a web site: numenhold-<version>-web.zip, one folder of the page's files
+# with relative addresses only, so that any static host serves it as it is, at its top or in a
+# subfolder.
+set(NUMENHOLD_WEB_ZIP ${CMAKE_BINARY_DIR}/numenhold-${PROJECT_VERSION}-web.zip)
+set(page_files ${page_outputs} ${NUMENHOLD_PAGE_DIR}/numenhold.js ${NUMENHOLD_PAGE_DIR}/numenhold.wasm)
+add_custom_command(
+  OUTPUT ${NUMENHOLD_WEB_ZIP}
+  COMMAND ${CMAKE_COMMAND} -DZIP=${NUMENHOLD_WEB_ZIP} -DFOLDER=numenhold-${PROJECT_VERSION}-web
+          "-DFILES=${page_files}" -DSTAGING=${CMAKE_BINARY_DIR}/zip-staging
+          -P ${CMAKE_SOURCE_DIR}/cmake/web_zip.cmake
+  DEPENDS ${page_files} $<TARGET_FILE:numenhold-web> ${CMAKE_SOURCE_DIR}/cmake/web_zip.cmake
+  COMMENT "Packing the page into numenhold-${PROJECT_VERSION}-web.zip"
+  VERBATIM)
+add_custom_target(numenhold-web-zip ALL DEPENDS ${NUMENHOLD_WEB_ZIP})
+add_dependencies(numenhold-web-zip numenhold-page)
 
 # The replay tool and the soak compiled to WebAssembly as well, to run under Node.js
 # (node/numenhold-replay.js, node/numenhold-soak.js): the reference games and soak summaries

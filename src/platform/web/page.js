@@ -1,15 +1,14 @@
-// The page around the game: the terminal widget that shows the game's 80 x 25 screen, the keys
-// from the widget and from the on-screen keys, and the offer to play again when a run has
-// ended. The game itself (numenhold.js and its WebAssembly) draws into the widget with the same
-// bytes it writes to a real terminal, and reads the same key bytes a terminal sends.
+// The page's side of the game: the terminal widget that shows the game's 80 x 25 screen, the
+// keys from the widget and from the page, and the offer to play again when a run has ended. The
+// game itself (numenhold.js and its WebAssembly) draws into the widget with the same bytes it
+// writes to a real terminal, and reads the same key bytes a terminal sends. What the page does
+// for the player around the screen (focus, fitting, copying, help, announcements) is page_ui.js.
 import { Terminal } from './xterm.js';
 import createNumenhold from './numenhold.js';
+import { setUpPage } from './page_ui.js';
 
 const kColumns = 80;
 const kRows = 25;
-
-// What each on-screen key sends: the bytes the widget sends for the same key on a keyboard.
-const kKeyBytes = { backspace: '\x7f', enter: '\r' };
 
 // The generator state for tests, from ?state=N (0 to 4294967295); -1 when the address asks
 // for none and the game seeds from the time of day.
@@ -19,13 +18,6 @@ function stateFromAddress() {
     return -1;
   }
   return Number(text);
-}
-
-// A font size at which the 80 columns fit the window's width (monospace glyphs are about 0.6
-// of the size wide), within what stays readable.
-function fittingFontSize() {
-  const size = Math.floor((window.innerWidth - 24) / kColumns / 0.6);
-  return Math.max(8, Math.min(18, size));
 }
 
 // Key bytes as the widget delivered them. A key's bytes arrive in one piece (a cursor key is
@@ -71,15 +63,11 @@ const term = new Terminal({
   cols: kColumns,
   rows: kRows,
   scrollback: 0,
-  fontSize: fittingFontSize(),
+  fontSize: 16,
   fontFamily: 'monospace',
   theme: { background: '#000000', foreground: '#c0c0c0', cursor: '#c0c0c0' },
 });
 term.open(document.getElementById('screen'));
-term.focus();
-window.addEventListener('resize', () => {
-  term.options.fontSize = fittingFontSize();
-});
 
 const keys = new KeyBytes();
 const encoder = new TextEncoder();
@@ -105,14 +93,6 @@ function send(text) {
 }
 
 term.onData(send);
-for (const button of document.querySelectorAll('#keys button')) {
-  // The keys leave the focus where it was, so that typing goes on into the screen.
-  button.addEventListener('mousedown', (event) => event.preventDefault());
-  button.addEventListener('click', () => {
-    const name = button.dataset.send;
-    send(kKeyBytes[name] ?? name);
-  });
-}
 
 const firstRender = term.onRender(() => {
   if (shown.questions > 0 || shown.ended) {
@@ -133,6 +113,23 @@ playAgainButton.addEventListener('click', () => {
   game._numenhold_play_again();
 });
 
+// For tests and measurements: the widget's screen as text, and where its cursor is.
+function screenRows() {
+  const buffer = term.buffer.active;
+  const rows = [];
+  for (let row = 0; row < kRows; row += 1) {
+    // Blanks the game wrote and cells never written look the same: trailing ones go.
+    rows.push(buffer.getLine(buffer.baseY + row).translateToString(true).replace(/ +$/, ''));
+  }
+  return rows;
+}
+
+function screenCursor() {
+  return { row: term.buffer.active.cursorY + 1, column: term.buffer.active.cursorX + 1 };
+}
+
+const ui = setUpPage({ term, send, rows: screenRows, cursor: screenCursor });
+
 // The module's calls into the page (page_bridge.cpp).
 const page = {
   requestedState: stateFromAddress,
@@ -143,6 +140,7 @@ const page = {
     term.write(bytes, () => {
       shown.writesPending -= 1;
       shown.questions = questions;
+      ui.shown({ questions, ended });
       if (ended) {
         // The last screen stays; Enter or a tap on the button plays again.
         shown.ended = true;
@@ -159,16 +157,8 @@ window.numenhold = {
   shown,
   // The game waits for a key (or to be played again) and the widget shows everything it drew.
   idle: () => game !== null && shown.writesPending === 0,
-  rows() {
-    const buffer = term.buffer.active;
-    const rows = [];
-    for (let row = 0; row < kRows; row += 1) {
-      // Blanks the game wrote and cells never written look the same: trailing ones go.
-      rows.push(buffer.getLine(buffer.baseY + row).translateToString(true).replace(/ +$/, ''));
-    }
-    return rows;
-  },
-  cursor: () => ({ row: term.buffer.active.cursorY + 1, column: term.buffer.active.cursorX + 1 }),
+  rows: screenRows,
+  cursor: screenCursor,
 };
 
 createNumenhold({ page }).then((module) => {

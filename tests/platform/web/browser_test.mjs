@@ -1,8 +1,17 @@
 // The game's page in headless Chromium, compared screen by screen with the replay tool: whatever
 // the page shows after each answer must be exactly what the replay tool prints for the same
-// generator state and keys, row by row, cursor included.
+// generator state and keys, row by row, cursor included. And the page around the screen, as a
+// player meets it: the focus, phone sizes, copying, the help panel, what a screen reader hears,
+// axe-core's accessibility rules, the page opened from a file, and the release zip on a plain
+// static server.
 //
-//   node browser_test.mjs --page build-web/page --replay build/numenhold-replay
+//   node browser_test.mjs --page build-web/page --replay build/numenhold-replay \
+//     --zip build-web/numenhold-0.73-web.zip [--only 'part of a case name']
+import { spawn, spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { basename, join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { parseArgs } from 'node:util';
 import { gzipSync } from 'node:zlib';
 import {
@@ -15,12 +24,19 @@ import {
 } from './page_driver.mjs';
 
 const { values: options } = parseArgs({
-  options: { page: { type: 'string' }, replay: { type: 'string' } },
+  options: {
+    page: { type: 'string' },
+    replay: { type: 'string' },
+    zip: { type: 'string' },
+    // Only the cases whose names contain this, when looking into one.
+    only: { type: 'string', default: '' },
+  },
 });
-if (!options.page || !options.replay) {
-  console.error('usage: node browser_test.mjs --page DIR --replay NUMENHOLD_REPLAY');
+if (!options.page || !options.replay || !options.zip) {
+  console.error('usage: node browser_test.mjs --page DIR --replay NUMENHOLD_REPLAY --zip PAGE_ZIP');
   process.exit(2);
 }
+const kSourceDir = fileURLToPath(new URL('../../../', import.meta.url));
 
 // A whole program run, one answer a line: keys are typed one by one (Backspace, Escape and the
 // cursor and function keys by name), and each answer ends with Enter. It moves followers, builds, asks for odd numbers, edits its answers, plays
@@ -242,6 +258,448 @@ const cases = {
     expectSame(await settledScreen(page), blocks[0], 'after playing again');
     await page.close();
   },
+
+  async 'a click in the margin, on the heading or a key typed with nothing focused goes to the game'(browser, site) {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1000, height: 800 });
+    const state = 31;
+    await page.goto(`${site.url}?state=${state}`);
+    const focusShown = () => page.evaluate(() => ({
+      game: document.activeElement === window.numenhold.term.textarea,
+      frame: document.getElementById('screen').classList.contains('has-focus'),
+      hint: document.getElementById('hint').textContent,
+    }));
+    // A point of the page that is no control: the bottom left corner, below everything.
+    const clickMargin = async (onPage) => {
+      const target = await onPage.evaluate(() => {
+        const element = document.elementFromPoint(3, window.innerHeight - 3);
+        return element.tagName;
+      });
+      if (!['HTML', 'BODY', 'MAIN'].includes(target)) {
+        throw new Error(`the margin is not free: ${target}`);
+      }
+      await onPage.mouse.click(3, (await onPage.evaluate(() => window.innerHeight)) - 3);
+    };
+    const ways = [
+      clickMargin,
+      (onPage) => onPage.click('h1'),
+      (onPage) => onPage.click('#hint'),
+      async () => {},  // nothing: the first key typed goes to the game
+    ];
+    const answers = [[], [], [], ['2'], ['1'], ['2', '5'], ['3'], ['1'], [], ['1'], []];
+    await playAndCompare(page, ['--state', String(state)], answers, async (onPage, answer, index) => {
+      await onPage.evaluate(() => document.activeElement.blur());
+      const lost = await focusShown();
+      if (lost.game || lost.frame || !/click or tap/i.test(lost.hint)) {
+        throw new Error(`no sign that the game lost the keys: ${JSON.stringify(lost)}`);
+      }
+      const way = index % ways.length;
+      await ways[way](onPage);
+      // A click gives the keys back at once; with nothing focused, the first key does.
+      const checkBack = async () => {
+        let back = await focusShown();
+        for (let tries = 0; tries < 20 && !back.game; tries += 1) {
+          await new Promise((done) => setTimeout(done, 50));
+          back = await focusShown();
+        }
+        if (!back.game || !back.frame || !/type a number/i.test(back.hint)) {
+          throw new Error(`way ${way}: the keys did not come back: ${JSON.stringify(back)}`);
+        }
+      };
+      if (way !== ways.length - 1) {
+        await checkBack();
+      }
+      await typeOnKeyboard(onPage, answer);
+      await checkBack();
+    });
+    await page.close();
+  },
+
+  async 'on a phone upright and sideways all 80 columns and all keys are in view'(browser, site) {
+    const page = await browser.newPage();
+    const phone = { deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+    const inView = () => page.evaluate(() => {
+      const outside = [];
+      const check = (element, name) => {
+        const box = element.getBoundingClientRect();
+        if (box.left < 0 || box.top < 0 || box.right > window.innerWidth + 0.5 ||
+            box.bottom > window.innerHeight + 0.5 || box.width === 0) {
+          outside.push(`${name} at ${Math.round(box.left)},${Math.round(box.top)} to ` +
+            `${Math.round(box.right)},${Math.round(box.bottom)}`);
+        }
+      };
+      check(document.querySelector('#screen .xterm-screen'), 'the screen');
+      for (const button of document.querySelectorAll('#keys button')) {
+        check(button, `key ${button.dataset.send}`);
+      }
+      // Each row's text as drawn, not only the widget's box: the 80th column inside too.
+      const screen = document.querySelector('#screen .xterm-screen').getBoundingClientRect();
+      for (const row of document.querySelectorAll('#screen .xterm-rows > div')) {
+        const text = row.getBoundingClientRect();
+        if (row.scrollWidth > row.clientWidth + 1 || text.right > screen.right + 0.5) {
+          outside.push('a row wider than the screen');
+          break;
+        }
+      }
+      if (document.documentElement.scrollWidth > window.innerWidth) {
+        outside.push(`the page scrolls sideways (${document.documentElement.scrollWidth})`);
+      }
+      return { outside, size: `${window.innerWidth}x${window.innerHeight}` };
+    });
+    // The page fits itself to a new size in the next frames: a few moments are given.
+    const expectInView = async (where) => {
+      let seen = await inView();
+      for (let tries = 0; tries < 20 && seen.outside.length > 0; tries += 1) {
+        await new Promise((done) => setTimeout(done, 100));
+        seen = await inView();
+      }
+      if (seen.outside.length > 0) {
+        await page.screenshot({ path: join(tmpdir(), `numenhold-phone-${seen.size}.png`) });
+        throw new Error(`${where} at ${seen.size}: ${seen.outside.join('; ')}`);
+      }
+    };
+    // Held sideways first; then upright, which needs the smaller font, and sideways again.
+    await page.setViewport({ width: 568, height: 320, ...phone });
+    const state = 5;
+    await page.goto(`${site.url}?state=${state}`);
+    await settledScreen(page);
+    await expectInView('opened');
+    // The widest screens: the status with the main menu, whose rows are the longest.
+    const answers = [[], [], [], ['4'], []];
+    const blocks = replayBlocks(options.replay, ['--state', String(state)],
+      keyBytes(answers.flatMap((answer) => [...answer, 'Enter'])));
+    for (const answer of answers) {
+      await typeOnScreenKeys(page, [...answer, 'Enter']);
+      await settledScreen(page);
+    }
+    await expectInView('with the status and the menu');
+    for (const viewport of [{ width: 320, height: 568 }, { width: 568, height: 320 }]) {
+      await page.setViewport({ ...viewport, ...phone });
+      await expectInView('turned');
+      expectSame(await settledScreen(page), blocks.at(-1), `at ${viewport.width}x${viewport.height}`);
+    }
+    // Tapping the screen gives it the keys and asks for no text keyboard.
+    await page.tap('#screen');
+    const tapped = await page.evaluate(() => ({
+      game: document.activeElement === window.numenhold.term.textarea,
+      inputMode: window.numenhold.term.textarea.getAttribute('inputmode'),
+    }));
+    if (!tapped.game || tapped.inputMode !== 'none') {
+      throw new Error(`after a tap on the screen: ${JSON.stringify(tapped)}`);
+    }
+    // After a quit the offer to play again is in view as well, with the screen.
+    await typeOnScreenKeys(page, ['5', 'Enter', '3', 'Enter']);
+    await page.waitForFunction(() => window.numenhold.shown.ended);
+    await expectInView('after the quit');
+    const offer = await page.$eval('#play-again', (button) => {
+      const box = button.getBoundingClientRect();
+      return box.top >= 0 && box.bottom <= window.innerHeight && box.right <= window.innerWidth;
+    });
+    if (!offer) {
+      throw new Error('after the quit the offer to play again is out of view');
+    }
+    await page.close();
+  },
+
+  async 'Ctrl+C and Cmd+C copy the selection, Copy screen all 25 rows; Ctrl+C alone is a key'(browser, site) {
+    const context = await browser.createBrowserContext();
+    await context.overridePermissions(new URL(site.url).origin,
+      ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    const page = await context.newPage();
+    const state = 77;
+    await page.goto(`${site.url}?state=${state}`);
+    // What the clipboard holds once it no longer holds `old`: the page writes to it in a promise.
+    const clipboard = async (old = '-') => {
+      let text = await page.evaluate(() => navigator.clipboard.readText());
+      for (let tries = 0; tries < 30 && text === old; tries += 1) {
+        await new Promise((done) => setTimeout(done, 50));
+        text = await page.evaluate(() => navigator.clipboard.readText());
+      }
+      return text;
+    };
+    const setClipboard = (text) => page.evaluate((some) => navigator.clipboard.writeText(some), text);
+    const before = await settledScreen(page);
+    for (const [modifier, selection, wanted] of [
+      ['Control', [0, 0, 9], 'Numenhold'],
+      ['Meta', [9, 1, 8], '.73 BETA'],
+    ]) {
+      await setClipboard('-');
+      await page.evaluate((args) => window.numenhold.term.select(...args), selection);
+      await page.keyboard.down(modifier);
+      await page.keyboard.press('c');
+      await page.keyboard.up(modifier);
+      const copied = await clipboard();
+      if (copied !== wanted) {
+        throw new Error(`${modifier}+C copied ${JSON.stringify(copied)}, not ${JSON.stringify(wanted)}`);
+      }
+    }
+    const after = await settledScreen(page);
+    if (JSON.stringify(after) !== JSON.stringify(before)) {
+      throw new Error('copying typed into the answer');
+    }
+
+    await setClipboard('-');
+    await page.click('#copy-screen');
+    await page.waitForFunction(() => document.getElementById('copied').textContent !== '');
+    const screenText = await clipboard();
+    if (screenText !== `${before.rows.join('\n')}\n`) {
+      throw new Error(`Copy screen copied ${JSON.stringify(screenText)}`);
+    }
+    if (!(await page.evaluate(() => document.activeElement === window.numenhold.term.textarea))) {
+      throw new Error('Copy screen took the keys from the game');
+    }
+
+    // With nothing selected Ctrl+C is the key it always was in the page: the game reads its byte.
+    await page.evaluate(() => window.numenhold.term.clearSelection());
+    await page.keyboard.down('Control');
+    await page.keyboard.press('c');
+    await page.keyboard.up('Control');
+    await page.keyboard.press('Enter');
+    const blocks = replayBlocks(options.replay, ['--state', String(state)], '\x03\r');
+    expectSame(await settledScreen(page), blocks[1], 'after Ctrl+C with nothing selected and Enter');
+    await context.close();
+  },
+
+  async 'the How to play panel holds the manual\'s menu, dialogs and keys, and gives the keys back'(browser, site) {
+    const page = await browser.newPage();
+    await page.goto(`${site.url}?state=3`);
+    await settledScreen(page);
+    const text = () => page.$eval('#help', (dialog) => dialog.innerText);
+    const isOpen = () => page.$eval('#help', (dialog) => dialog.open);
+    const gameHasKeys = () =>
+      page.evaluate(() => document.activeElement === window.numenhold.term.textarea);
+    if (await isOpen()) {
+      throw new Error('the panel is open before it is asked for');
+    }
+    const closings = {
+      Escape: () => page.keyboard.press('Escape'),
+      'Back to the game': () => page.click('#help-close'),
+      'a click beside it': () => page.mouse.click(2, 2),
+    };
+    for (const [name, closeIt] of Object.entries(closings)) {
+      await page.click('#help-open');
+      if (!(await isOpen())) {
+        throw new Error('How to play opens no panel');
+      }
+      await closeIt();
+      // The dialog's close event comes in a task of its own, after the click or the key.
+      try {
+        await page.waitForFunction(() => !document.getElementById('help').open &&
+          document.activeElement === window.numenhold.term.textarea, { timeout: 3000 });
+      } catch {
+        throw new Error(`${name}: the panel stays open (${await isOpen()}) or the game has not ` +
+          `the keys back (${await gameHasKeys()})`);
+      }
+    }
+    await page.click('#help-open');
+    const help = await text();
+    // From each part of the manual a player needs, and nothing of the roff left.
+    const wanted = [
+      'The menu and the dialogs', 'Reassigning followers', 'Building', 'Quitting and restarting',
+      'Game over', 'Keys', 'Answering', 'The occupations',
+      '6 firefighters, or 0 to cancel',
+      '\u201cInput 1 to go back, input 2 to restart, or input 3 to quit.\u201d',
+      '\u201c(ERROR You can\'t have more than 99 doctors.)\u201d',
+      'Backspace, Left arrow', 'erases the whole answer', '(-3, 2.5, .5, 2E3)',
+    ];
+    const missing = wanted.filter((piece) => !help.includes(piece));
+    if (missing.length > 0) {
+      throw new Error(`the panel lacks ${missing.map((piece) => JSON.stringify(piece)).join(', ')}`);
+    }
+    const leftOver = help.match(/\\[-(&%e]|^\.[A-Z]{1,2}\b|browser-help/m);
+    if (leftOver) {
+      throw new Error(`roff left in the panel: ${leftOver[0]}`);
+    }
+    // What only a terminal has stays out.
+    for (const terminalOnly of ['Ctrl+Z', 'suspends', 'taken the terminal']) {
+      if (help.includes(terminalOnly)) {
+        throw new Error(`the panel speaks of ${terminalOnly}`);
+      }
+    }
+    await page.keyboard.press('Escape');
+
+    // The licence is beside the page; the source link leads out of it.
+    const licenceUrl = await page.$eval('nav a[href="LICENSE.txt"]', (link) => link.href);
+    const licence = await page.evaluate((url) => fetch(url).then((response) => response.text()),
+      licenceUrl);
+    if (licence !== readFileSync(join(kSourceDir, 'LICENSE'), 'utf8')) {
+      throw new Error('LICENSE.txt beside the page is not the LICENSE');
+    }
+    const source = await page.$$eval('nav a', (links) =>
+      links.filter((link) => link.textContent === 'Source').map((link) => link.href));
+    if (source.length !== 1 || !/^https?:\/\//.test(source[0])) {
+      throw new Error(`the source link: ${JSON.stringify(source)}`);
+    }
+    await page.close();
+  },
+
+  async 'a screen reader hears the rows that changed and then the question'(browser, site) {
+    const page = await browser.newPage();
+    const state = 20261224;
+    await page.goto(`${site.url}?state=${state}`);
+    await settledScreen(page);
+    const setup = await page.evaluate(() => ({
+      screenReaderMode: window.numenhold.term.options.screenReaderMode,
+      widgetRegions: [...document.querySelectorAll('#screen .live-region')]
+        .map((region) => region.getAttribute('aria-live')),
+      announcer: document.getElementById('announcer').getAttribute('aria-live'),
+    }));
+    if (!setup.screenReaderMode || setup.widgetRegions.length === 0 ||
+        setup.widgetRegions.some((live) => live !== 'off') ||
+        setup.announcer !== 'polite') {
+      throw new Error(`the screen reader's setup: ${JSON.stringify(setup)}`);
+    }
+    // What the announcement should be, from the replay tool's screens before and after.
+    const expectedLines = (previous, block) => {
+      const promptRow = block.row - 1;
+      const lines = block.rows.filter((text, row) => row !== promptRow &&
+        text !== (previous?.rows[row] ?? '') && text.trim() !== '');
+      return [...lines, block.rows[promptRow]];
+    };
+    const heard = () => page.$$eval('#announcer p', (lines) => lines.map((line) => line.textContent));
+    // Events, status and menu; a turn; a dialog; an occupation asked again for the same.
+    const answers = [[], [], [], ['1'], [], ['2'], ['7'], ['7'], ['0']];
+    const blocks = replayBlocks(options.replay, ['--state', String(state)],
+      keyBytes(answers.flatMap((answer) => [...answer, 'Enter'])));
+    const check = async (index) => {
+      const want = expectedLines(blocks[index - 1], blocks[index]);
+      const got = await heard();
+      if (JSON.stringify(got) !== JSON.stringify(want)) {
+        throw new Error(`question ${index + 1}: heard ${JSON.stringify(got)}, ` +
+          `expected ${JSON.stringify(want)}`);
+      }
+    };
+    await check(0);
+    for (const [index, answer] of answers.entries()) {
+      await page.evaluate(() => {
+        for (const line of document.querySelectorAll('#announcer p')) {
+          line.dataset.old = 'yes';
+        }
+      });
+      await typeOnKeyboard(page, [...answer, 'Enter']);
+      expectSame(await settledScreen(page), blocks[index + 1], `after answer ${index + 1}`);
+      await check(index + 1);
+      if (await page.$('#announcer p[data-old]')) {
+        throw new Error(`after answer ${index + 1}: the announcement was not made anew`);
+      }
+    }
+    // After a turn: the next events screen is read out, ending with its question.
+    const afterTurn = expectedLines(blocks[3], blocks[4]);
+    if (afterTurn.length < 2 || afterTurn.at(-1) !== '?') {
+      throw new Error(`the events after a turn were not read: ${JSON.stringify(afterTurn)}`);
+    }
+    await page.close();
+  },
+
+  async 'axe-core finds no accessibility violations'(browser, site) {
+    const axeSource = readFileSync(join(kSourceDir, 'node_modules/axe-core/axe.min.js'), 'utf8');
+    const violations = async (page, where) => {
+      if (!(await page.evaluate(() => 'axe' in window))) {
+        await page.addScriptTag({ content: axeSource });
+      }
+      const found = await page.evaluate(() => axe.run(document, { resultTypes: ['violations'] })
+        .then((result) => result.violations.map((violation) =>
+          `${violation.id} (${violation.impact}): ` +
+          violation.nodes.map((node) => node.target.join(' ')).join(', '))));
+      return found.map((violation) => `${where}: ${violation}`);
+    };
+    const problems = [];
+    const page = await browser.newPage();
+    await page.goto(`${site.url}?state=9`);
+    await settledScreen(page);
+    problems.push(...await violations(page, 'the title'));
+    for (const answer of ['', '', '', '2']) {
+      await typeOnKeyboard(page, [...answer, 'Enter']);
+      await settledScreen(page);
+    }
+    problems.push(...await violations(page, 'a dialog'));
+    await page.click('#help-open');
+    problems.push(...await violations(page, 'the How to play panel'));
+    await page.keyboard.press('Escape');
+    await typeOnKeyboard(page, ['0', 'Enter', 'Enter', '5', 'Enter', '3', 'Enter']);
+    await page.waitForFunction(() => window.numenhold.shown.ended);
+    problems.push(...await violations(page, 'the ended game'));
+    await page.setViewport({ width: 568, height: 320, deviceScaleFactor: 2, isMobile: true });
+    await page.goto(`${site.url}?state=9`);
+    await settledScreen(page);
+    problems.push(...await violations(page, 'a phone held sideways'));
+    await page.goto(pathToFileURL(resolve(options.page, 'index.html')).href);
+    problems.push(...await violations(page, 'the page opened from a file'));
+    if (problems.length > 0) {
+      throw new Error(problems.join('\n  '));
+    }
+    await page.close();
+  },
+
+  async 'opened from a file the page says to serve the folder'(browser) {
+    const page = await browser.newPage();
+    await page.goto(pathToFileURL(resolve(options.page, 'index.html')).href);
+    const shown = await page.evaluate(() => {
+      const visible = (element) => element.getClientRects().length > 0;
+      return {
+        message: visible(document.getElementById('file-message')) ?
+          document.getElementById('file-message').innerText : '',
+        keys: visible(document.getElementById('keys')),
+      };
+    });
+    if (!shown.message.includes('python3 -m http.server') || !/serve this folder/i.test(shown.message)) {
+      throw new Error(`the message from a file: ${JSON.stringify(shown.message)}`);
+    }
+    if (shown.keys) {
+      throw new Error('from a file the page still shows keys that cannot work');
+    }
+    await page.close();
+  },
+
+  async 'a game plays from the release zip on a plain static server in a subfolder'(browser) {
+    const root = mkdtempSync(join(tmpdir(), 'numenhold-site-'));
+    let server = null;
+    try {
+      const unpack = spawnSync('cmake', ['-E', 'tar', 'xf', resolve(options.zip)],
+        { cwd: root, encoding: 'utf8' });
+      if (unpack.status !== 0) {
+        throw new Error(`cannot unpack ${options.zip}: ${unpack.stderr}`);
+      }
+      // Python's own static file server, as the page's message tells a player to use, with the
+      // site's top one folder up from the zip's folder.
+      server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
+        '--directory', root], { stdio: ['ignore', 'pipe', 'pipe'] });
+      const port = await new Promise((found, failed) => {
+        let said = '';
+        server.stdout.on('data', (chunk) => {
+          said += chunk;
+          const match = /port (\d+)/.exec(said);
+          if (match) {
+            found(Number(match[1]));
+          }
+        });
+        server.on('exit', (status) => failed(new Error(`python3 -m http.server ended (${status})`)));
+      });
+      // The zip's one folder, named as the zip is.
+      const folder = `http://127.0.0.1:${port}/${basename(options.zip, '.zip')}/`;
+      const page = await browser.newPage();
+      const wrong = [];
+      page.on('response', (response) => {
+        if (!response.url().startsWith(folder) || response.status() !== 200) {
+          wrong.push(`${response.status()} ${response.url()}`);
+        }
+      });
+      const state = 1234;
+      await page.goto(`${folder}?state=${state}`);
+      const answers = [[], [], [], ['2'], ['1'], ['4', '0'], ['4'], ['1'], [], ['1'], [], ['5'], ['3']];
+      const blocks = await playAndCompare(page, ['--state', String(state)], answers, typeOnKeyboard);
+      if (blocks.at(-1).kind !== 'end') {
+        throw new Error('the game from the zip did not end with the quit');
+      }
+      if (wrong.length > 0) {
+        throw new Error(`the page from the zip fetched outside its folder or failed: ${wrong.join(' ')}`);
+      }
+      await page.close();
+    } finally {
+      server?.kill();
+      rmSync(root, { recursive: true, force: true });
+    }
+  },
 };
 
 const site = await servePage(options.page);
@@ -249,6 +707,9 @@ const { browser, close } = await launchBrowser();
 let failed = 0;
 try {
   for (const [name, run] of Object.entries(cases)) {
+    if (!name.includes(options.only)) {
+      continue;
+    }
     try {
       await run(browser, site);
       console.log(`ok - ${name}`);

@@ -16,6 +16,7 @@ const kTypes = {
   '.css': 'text/css',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
+  '.txt': 'text/plain; charset=utf-8',
 };
 
 // Serves the folder on 127.0.0.1 at a free port. Every file it hands out is recorded, so that

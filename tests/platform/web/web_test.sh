@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The game in WebAssembly, built with Emscripten's toolchain into build-web/ first:
-#   web_test.sh browser SOURCE_DIR NUMENHOLD_REPLAY
-#       the page in headless Chromium against the replay tool (browser_test.mjs)
+#   web_test.sh browser SOURCE_DIR NUMENHOLD_REPLAY VERSION
+#       the page in headless Chromium against the replay tool, and the page's release zip
+#       (numenhold-VERSION-web.zip) on Python's static file server (browser_test.mjs)
 #   web_test.sh reference SOURCE_DIR
 #       the reference games and soak summaries, by the replay tool and the soak in WebAssembly
 #       under Node.js
-# Without what a case needs (Emscripten, Node.js; for the page chromium and the npm packages)
+# Without what a case needs (Emscripten, Node.js; for the page chromium, python3 and the npm
+# packages)
 # it is skipped (status 77), unless NUMENHOLD_REQUIRE_WEB_TESTS is set, as scripts/test sets it.
 set -euo pipefail
 case_name=$1
@@ -17,7 +19,8 @@ command -v node >/dev/null 2>&1 || missing+=(node)
 if [ "$case_name" = browser ]; then
   [ -n "${NUMENHOLD_CHROMIUM:-}" ] || command -v chromium >/dev/null 2>&1 ||
     command -v chromium-browser >/dev/null 2>&1 || missing+=(chromium)
-  [ -d "$source_dir/node_modules/puppeteer-core" ] &&
+  command -v python3 >/dev/null 2>&1 || missing+=(python3)
+  [ -d "$source_dir/node_modules/puppeteer-core" ] && [ -d "$source_dir/node_modules/axe-core" ] &&
     [ -d "$source_dir/node_modules/@xterm/xterm" ] || missing+=("the npm packages (npm ci)")
 fi
 if [ ${#missing[@]} -gt 0 ]; then
@@ -33,7 +36,8 @@ cmake --preset web >/dev/null
 case "$case_name" in
   browser)
     cmake --build --preset web --parallel 2 >/dev/null
-    exec node tests/platform/web/browser_test.mjs --page build-web/page --replay "$3"
+    exec node tests/platform/web/browser_test.mjs --page build-web/page --replay "$3" \
+      --zip "build-web/numenhold-$4-web.zip"
     ;;
   reference)
     cmake --build --preset web --parallel 2 --target numenhold-replay-node numenhold-soak-node \
@@ -42,5 +46,5 @@ case "$case_name" in
       build-web/node/numenhold-soak.js node
     ;;
 esac
-echo "usage: web_test.sh browser|reference SOURCE_DIR [NUMENHOLD_REPLAY]" >&2
+echo "usage: web_test.sh browser|reference SOURCE_DIR [NUMENHOLD_REPLAY VERSION]" >&2
 exit 2
