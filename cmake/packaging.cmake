@@ -72,6 +72,19 @@ if(NUMENHOLD_GZIP)
 else()
   set(NUMENHOLD_MAN_PAGE_FOR_DEBIAN ${NUMENHOLD_MAN_PAGE})
 endif()
+if(NUMENHOLD_GZIP)
+  set(NUMENHOLD_README_FOR_DEBIAN ${PROJECT_BINARY_DIR}/doc/README.md.gz)
+  add_custom_command(
+    OUTPUT ${NUMENHOLD_README_FOR_DEBIAN}
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_BINARY_DIR}/doc/README.md
+    COMMAND ${NUMENHOLD_GZIP} -9nf ${PROJECT_BINARY_DIR}/doc/README.md
+    DEPENDS ${PROJECT_SOURCE_DIR}/README.md
+    COMMENT "Compressing the README"
+    VERBATIM)
+else()
+  set(NUMENHOLD_README_FOR_DEBIAN ${PROJECT_SOURCE_DIR}/README.md)
+endif()
+list(APPEND NUMENHOLD_DOC_FILES ${NUMENHOLD_README_FOR_DEBIAN})
 add_custom_target(numenhold_debian_docs ALL DEPENDS ${NUMENHOLD_MAN_PAGE_FOR_DEBIAN}
                   ${NUMENHOLD_DOC_FILES})
 install(FILES ${NUMENHOLD_MAN_PAGE_FOR_DEBIAN} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6
@@ -104,6 +117,32 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake.in ${PROJECT_BINARY_D
 install(CODE "set(numenhold_build_dir \"${PROJECT_BINARY_DIR}\")" ALL_COMPONENTS)
 install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/replace_foreign_manifest.cmake ALL_COMPONENTS)
 
+# The package is the same from one build to the next: every time in it (the files', the
+# archive members') is the release's, noon UTC of its day in CHANGELOG.md as in the Debian
+# changelog, unless SOURCE_DATE_EPOCH is set when the package is made; the compressed files
+# inside carry no name or time (gzip -n), and xz, which the archives are compressed with, none
+# either.
+file(STRINGS ${PROJECT_SOURCE_DIR}/CHANGELOG.md release_heading
+     REGEX "^## [^ ]+ \\([0-9]+-[0-9]+-[0-9]+\\)$" LIMIT_COUNT 1)
+if(NOT release_heading MATCHES "\\(([0-9]+)-0?([0-9]+)-0?([0-9]+)\\)$")
+  message(FATAL_ERROR "CHANGELOG.md has no release heading `## VERSION (YYYY-MM-DD)`")
+endif()
+# Days since 1970-01-01 of a civil date: the year taken to start in March, so that the leap
+# day ends it.
+set(year ${CMAKE_MATCH_1})
+set(month ${CMAKE_MATCH_2})
+set(day ${CMAKE_MATCH_3})
+if(month LESS_EQUAL 2)
+  math(EXPR year "${year} - 1")
+endif()
+math(EXPR NUMENHOLD_RELEASE_EPOCH
+     "(${year} * 365 + ${year} / 4 - ${year} / 100 + ${year} / 400
+       + (153 * ((${month} + 9) % 12) + 2) / 5 + ${day} - 1 - 719468) * 86400 + 43200")
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake CONTENT
+     "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})\n  set(ENV{SOURCE_DATE_EPOCH} @NUMENHOLD_RELEASE_EPOCH@)\nendif()\n"
+     @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME numenhold)
 set(CPACK_PACKAGE_CONTACT ${NUMENHOLD_PACKAGE_MAINTAINER})
@@ -127,6 +166,9 @@ set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# No home page yet: a placeholder in the reserved .invalid domain, like the maintainer address.
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://numenhold.invalid/)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 find_program(NUMENHOLD_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(NUMENHOLD_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -150,6 +192,9 @@ if(NUMENHOLD_TESTS)
   add_test(NAME deb_package
     COMMAND ${packaging_tests}/deb_package_test.sh ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}
             ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION})
+  add_test(NAME deb_reproducible
+    COMMAND ${packaging_tests}/deb_reproducible_test.sh ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}
+            ${PROJECT_VERSION} ${NUMENHOLD_RELEASE_EPOCH})
   add_test(NAME deb_lintian
     COMMAND ${packaging_tests}/deb_lintian_test.sh ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}
             ${PROJECT_VERSION})
@@ -161,7 +206,7 @@ if(NUMENHOLD_TESTS)
   add_test(NAME configure_without_test_libraries
     COMMAND ${packaging_tests}/configure_test.sh ${CMAKE_COMMAND} ${PROJECT_SOURCE_DIR}
             ${CMAKE_CXX_COMPILER})
-  set(packaging_test_names install_prefix deb_package deb_lintian man_page desktop_files
+  set(packaging_test_names install_prefix deb_package deb_reproducible deb_lintian man_page desktop_files
       configure_without_test_libraries)
   # The sanitizer builds leave the fortified calls out (the sanitizers check the same calls).
   if(NUMENHOLD_HARDENING AND NOT NUMENHOLD_SANITIZE AND NOT NUMENHOLD_FUZZ)

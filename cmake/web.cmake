@@ -25,7 +25,11 @@ target_link_options(numenhold-web PRIVATE
   -sEXPORT_NAME=createNumenhold
   -sENVIRONMENT=web
   -sFILESYSTEM=0
-  -sINCOMING_MODULE_JS_API=page,locateFile,print,printErr
+  # What the runtime may read from the module object: what page.js passes in, and
+  # noExitRuntime, which since Emscripten 3.1.47 the runtime keeps only when this list names it.
+  # Without it the runtime takes main's first wait for a key for the end of the program and
+  # ignores every later key.
+  -sINCOMING_MODULE_JS_API=page,locateFile,print,printErr,noExitRuntime
 )
 set_target_properties(numenhold-web PROPERTIES
   OUTPUT_NAME numenhold

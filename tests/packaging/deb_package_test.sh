@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # CPack builds numenhold_<version>_<arch>.deb: a games package whose /usr/games/numenhold plays,
-# with the source tree's manual page compressed, the copyright file, the changelog made from
-# CHANGELOG.md, the desktop entry, the AppStream metainfo and lintian's overrides, and nothing
-# else.
+# with the source tree's manual page and README compressed, the copyright file, the changelog
+# made from CHANGELOG.md, the desktop entry, the AppStream metainfo and lintian's overrides, and
+# nothing else.
 # Arguments: cpack, the build tree, the source tree, the project version.
 set -u
 # shellcheck source=tests/packaging/common.sh
@@ -30,6 +30,7 @@ field Maintainer | grep -q '^[^<]\+ <[^>]\+@[^>]\+>$' || fail "Maintainer: $(fie
 field Depends | grep -q 'libc6' || fail "Depends: $(field Depends)"
 field Depends | grep -q 'libstdc++6' || fail "Depends: $(field Depends)"
 [ -n "$(field Description)" ] || fail "no Description"
+field Homepage | grep -q '^https://' || fail "Homepage: $(field Homepage)"
 
 # Everything in a package belongs to root.
 owners=$(dpkg-deb -c "$deb" | awk '$2 != "root/root"')
@@ -39,7 +40,8 @@ dpkg-deb -x "$deb" "$tmp/root"
 files=$(cd "$tmp/root" && find . -type f | sort)
 expected=$(printf '%s\n' ./usr/games/numenhold \
   ./usr/share/applications/org.numenhold.numenhold.desktop \
-  ./usr/share/doc/numenhold/changelog.gz ./usr/share/doc/numenhold/copyright \
+  ./usr/share/doc/numenhold/README.md.gz ./usr/share/doc/numenhold/changelog.gz \
+  ./usr/share/doc/numenhold/copyright \
   ./usr/share/lintian/overrides/numenhold ./usr/share/man/man6/numenhold.6.gz \
   ./usr/share/metainfo/org.numenhold.numenhold.metainfo.xml)
 [ "$files" = "$expected" ] || fail "the package holds [$files]"

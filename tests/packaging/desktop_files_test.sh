@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The desktop entry passes desktop-file-validate and starts the game in a terminal, listed under
-# strategy games; the AppStream metainfo passes appstreamcli validate and names the desktop
+# strategy games and as a program for the console only; the AppStream metainfo, of a console
+# application (which needs no icon), passes appstreamcli validate and names the desktop
 # entry and this version. Each validator that is missing is reported and its check skipped;
 # with neither, the test is skipped.
 # Arguments: the desktop entry, the metainfo file, the project version.
@@ -29,7 +30,9 @@ if [ "$validated" -eq 0 ]; then
 fi
 
 grep -qx 'Terminal=true' "$entry" || fail "the desktop entry does not ask for a terminal"
-grep -qx 'Categories=Game;StrategyGame;' "$entry" || fail "the desktop entry's categories"
+grep -qx 'Categories=Game;StrategyGame;ConsoleOnly;' "$entry" || fail "the desktop entry's categories"
+grep -q '<component type="console-application">' "$metainfo" ||
+  fail "the metainfo does not describe a console application"
 grep -qx 'Exec=numenhold' "$entry" || fail "the desktop entry does not start numenhold"
 grep -q "<launchable type=\"desktop-id\">$(basename "$entry")</launchable>" "$metainfo" ||
   fail "the metainfo does not launch $(basename "$entry")"

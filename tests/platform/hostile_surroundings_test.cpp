@@ -162,7 +162,8 @@ StreamResult playOnPipes(std::string_view input) {
             }
         }
         if (feeding && entries[1].revents != 0) {
-            const ssize_t put = write(in.writing(), input.data(), input.size());
+            const ssize_t put =
+                testing::writeWithoutSigpipe(in.writing(), input.data(), input.size());
             if (put > 0) {
                 input.remove_prefix(static_cast<std::size_t>(put));
             }

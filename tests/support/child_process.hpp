@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -68,6 +69,25 @@ inline void execGame(const std::vector<std::string>& arguments = {}) {
     _exit(127);
 }
 
+// A write to a pipe that fails with EPIPE when its reader has gone, instead of ending the test
+// program with SIGPIPE: the signal is held back for the write, and taken if it came.
+inline ssize_t writeWithoutSigpipe(int fd, const void* bytes, std::size_t size) {
+    sigset_t pipeSignal;
+    sigset_t before;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &before);
+    const ssize_t put = write(fd, bytes, size);
+    const int error = errno;
+    if (put < 0 && error == EPIPE) {
+        const timespec now{0, 0};
+        sigtimedwait(&pipeSignal, nullptr, &now);
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    errno = error;
+    return put;
+}
+
 struct StreamRun {
     std::string output;
     std::optional<int> status;  // nothing: it did not end in time
@@ -82,22 +102,29 @@ inline StreamRun runOnPipes(std::string_view input,
     if (pipe(in) != 0 || pipe(out) != 0) {
         return {};
     }
+    // The whole input is in the pipe, and its end, before the game starts: a game that ends
+    // without reading it (--help) cannot break the pipe under a write, whose SIGPIPE would end
+    // the test program. The pipe is made to hold it all.
+    if (input.size() > static_cast<std::size_t>(fcntl(in[1], F_GETPIPE_SZ)) &&
+        fcntl(in[1], F_SETPIPE_SZ, static_cast<int>(input.size())) < 0) {
+        ADD_FAILURE() << "an input of " << input.size() << " bytes does not fit in a pipe";
+        return {};
+    }
+    if (write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+        return {};
+    }
+    close(in[1]);
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(in[0], STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);
-        for (int fd : {in[0], in[1], out[0], out[1]}) {
+        for (int fd : {in[0], out[0], out[1]}) {
             close(fd);
         }
         execGame(arguments);
     }
     close(in[0]);
     close(out[1]);
-    // Small inputs fit in the pipe: write them all, then end the input.
-    if (write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
-        return {};
-    }
-    close(in[1]);
 
     StreamRun run;
     const long long deadline = monotonicMilliseconds() + kPatienceMilliseconds;

@@ -7,7 +7,7 @@ fail=0
 
 expect_usage() {
   local out err status
-  out=$(printf '\n' | "$replay" "$@" 2>/tmp/replay-err.$$); status=$?
+  out=$("$replay" "$@" <<<'' 2>/tmp/replay-err.$$); status=$?
   err=$(cat /tmp/replay-err.$$); rm -f /tmp/replay-err.$$
   if [ $status -ne 2 ] || [ -n "$out" ] || [ "$(printf '%s\n' "$err" | wc -l)" -ne 1 ] || [ -z "$err" ]; then
     echo "FAIL: arguments [$*] gave status $status, stdout [$out], stderr [$err]"; fail=1

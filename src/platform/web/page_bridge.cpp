@@ -18,6 +18,13 @@ EM_JS(void, numenhold_show, (const char* bytes, int length, double questions, in
 });
 // clang-format on
 
+// Emscripten does not look inside the functions above for the runtime functions they call, and
+// since 3.1.35 leaves out UTF8ToString unless something asks for it; older versions, which
+// always have it, lack the macro that asks.
+#ifdef EM_JS_DEPS
+EM_JS_DEPS(numenhold_show_deps, "$UTF8ToString");
+#endif
+
 namespace numenhold::page {
 namespace {
 

@@ -86,6 +86,12 @@ export async function launchBrowser() {
     userDataDir: profile,
     args,
   });
+  browser.on('targetcreated', async (target) => {
+    const page = await target.page();
+    if (page) {
+      watchForErrors(page);
+    }
+  });
   return {
     browser,
     close: async () => {
@@ -93,6 +99,32 @@ export async function launchBrowser() {
       rmSync(profile, { recursive: true, force: true });
     },
   };
+}
+
+// What a page threw or logged as an error: a page that fails is seen at the next wait for its
+// screen, with the page's own message, instead of as a wait that runs out.
+const pageFailures = new WeakMap();
+
+function watchForErrors(page) {
+  let fail;
+  const failure = new Promise((resolve, reject) => {
+    fail = reject;
+  });
+  failure.catch(() => {});
+  // The page's own stack says where it failed; the driver's would only say who listened.
+  const failWith = (text) => {
+    const error = new Error(text);
+    error.stack = text;
+    fail(error);
+  };
+  page.on('pageerror', (error) => failWith(`the page threw: ${error.stack ?? error}`));
+  page.on('console', (message) => {
+    if (message.type() === 'error') {
+      const { url, lineNumber } = message.location();
+      failWith(`the page logged an error: ${message.text()}${url ? ` (${url}:${lineNumber})` : ''}`);
+    }
+  });
+  pageFailures.set(page, failure);
 }
 
 // The bytes the widget sends for a key (cursor keys in their normal mode, which the game keeps).
@@ -134,10 +166,11 @@ export function replayBlocks(replayTool, seed, bytes) {
 // Waits until the game waits for a key with the widget up to date, then returns what the
 // widget shows.
 export async function settledScreen(page) {
-  await page.waitForFunction(() => window.numenhold && window.numenhold.idle(), {
+  const settled = page.waitForFunction(() => window.numenhold && window.numenhold.idle(), {
     timeout: 15000,
     polling: 'raf',
   });
+  await Promise.race([settled, pageFailures.get(page) ?? settled]);
   return page.evaluate(() => ({
     questions: window.numenhold.shown.questions,
     ended: window.numenhold.shown.ended,
