@@ -146,8 +146,8 @@ class Soak {
         std::printf(
             "  before it      %.7g followers (%.7g civilians, %.7g farmers, %.7g doctors, "
             "%.7g soldiers, %.7g woodcutters, %.7g firefighters), plague %.7g\n",
-            g.followers, g.civilians, g.farmers, g.doctors, g.soldiers, g.woodcutters,
-            g.firefighters, g.plague);
+            double{g.followers}, double{g.civilians}, double{g.farmers}, double{g.doctors},
+            double{g.soldiers}, double{g.woodcutters}, double{g.firefighters}, double{g.plague});
         std::printf("turns over 10 ms %llu, over 100 ms %llu\n",
                     static_cast<unsigned long long>(over10ms_),
                     static_cast<unsigned long long>(over100ms_));
@@ -267,11 +267,11 @@ class Soak {
     std::pair<const char*, double> mostWanted() const {
         const double followers = state_.followers;
         const std::pair<const char*, double> lacking[] = {
-            {"2", 0.4 * followers - state_.farmers},
-            {"3", std::min(99.0, 0.2 * followers) - state_.doctors},
-            {"4", 0.2 * followers - state_.soldiers},
-            {"6", 0.1 * followers - state_.firefighters},
-            {"5", 0.05 * followers - state_.woodcutters},
+            {"2", 0.4 * followers - double{state_.farmers}},
+            {"3", std::min(99.0, 0.2 * followers) - double{state_.doctors}},
+            {"4", 0.2 * followers - double{state_.soldiers}},
+            {"6", 0.1 * followers - double{state_.firefighters}},
+            {"5", 0.05 * followers - double{state_.woodcutters}},
         };
         return *std::max_element(std::begin(lacking), std::end(lacking),
                                  [](const auto& a, const auto& b) { return a.second < b.second; });

@@ -16,6 +16,9 @@ namespace numenhold {
 // even. Where long double is that format (x86-64, 32-bit x86) it is used directly; elsewhere, or
 // with NUMENHOLD_SOFT_EXTENDED, the software type with the same results takes its place. The
 // build picks it (CMakeLists.txt); game code is written so that it compiles with either.
+#if !defined(NUMENHOLD_SOFT_EXTENDED)
+#error "NUMENHOLD_SOFT_EXTENDED must be defined, to 1 for the software type or to 0"
+#endif
 #if NUMENHOLD_SOFT_EXTENDED
 using Extended = SoftExtended;
 inline constexpr bool kSoftExtended = true;

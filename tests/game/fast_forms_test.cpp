@@ -113,9 +113,11 @@ std::vector<LoopForms> loops() {
              g.houses = values.chance(50) ? values.next() : store(heads - values.medium());
          },
          [](const GameState& g) {
-             const double heads = double{g.farmers} + g.civilians + g.doctors + g.soldiers +
-                                  g.woodcutters + g.firefighters;
-             return std::min(driverTravel(store(heads - double{g.houses})), occupationsTravel(g));
+             const double heads = double{g.farmers} + double{g.civilians} + double{g.doctors} +
+                                  double{g.soldiers} + double{g.woodcutters} +
+                                  double{g.firefighters};
+             return std::min(driverTravel(static_cast<float>(heads - double{g.houses})),
+                             occupationsTravel(g));
          }},
         {"felling", fellTreesStepwise, fellTreesInRuns,
          [](GameState& g, AwkwardValues& values) {
