@@ -108,7 +108,8 @@ class OperandSource {
 
     long double next() {
         if (!formed_.empty() && pick(3) == 0) {
-            return formed_[pick(formed_.size())];  // a value a formula formed earlier
+            return formed_[static_cast<std::size_t>(
+                pick(formed_.size()))];  // a value a formula formed earlier
         }
         return sign() * magnitude();
     }
@@ -121,7 +122,7 @@ class OperandSource {
         if (formed_.size() < 4096) {
             formed_.push_back(value);
         } else {
-            formed_[pick(formed_.size())] = value;
+            formed_[static_cast<std::size_t>(pick(formed_.size()))] = value;
         }
     }
 
@@ -161,7 +162,8 @@ class OperandSource {
             case 9:  // any single at all
                 return anyFloat();
             case 10:  // a constant of the formulas
-                return std::array<long double, 8>{1.5L, 12.5L, 25, 5, 100, 7, 0.5L, 2}[pick(8)];
+                return std::array<long double, 8>{
+                    1.5L, 12.5L, 25, 5, 100, 7, 0.5L, 2}[static_cast<std::size_t>(pick(8))];
             case 11:  // near 2^63 and 2^64, where whole numbers and halves meet
                 return std::ldexp(1.0L, 63 + static_cast<int>(pick(2))) +
                        static_cast<long double>(static_cast<std::int64_t>(pick(9)) - 4) * 0.5L;
