@@ -69,10 +69,6 @@ SoftExtended SoftExtended::roundSubnormal(bool negative, std::uint64_t hi, std::
     return {kept << zeros, kMinExponent - zeros, negative};
 }
 
-SoftExtended SoftExtended::scaled(bool negative, std::uint64_t significand, int power) {
-    return rounded(negative, 0, significand, power);
-}
-
 SoftExtended SoftExtended::rounded(bool negative, std::uint64_t hi, std::uint64_t lo, int power) {
     if (hi == 0 && lo == 0) {
         return {0, kZeroExponent, negative};

@@ -125,8 +125,6 @@ class SoftExtended {
     }
     SoftExtended(long double value);  // rounded once if long double is wider
 
-    // The value significand * 2^power, rounded once (for the decimal conversion and the tests).
-    static SoftExtended scaled(bool negative, std::uint64_t significand, int power);
     // The value (hi * 2^64 + lo) * 2^power rounded once, lo's lowest bit standing in for any
     // further nonzero bits below it.
     static SoftExtended rounded(bool negative, std::uint64_t hi, std::uint64_t lo, int power);
@@ -214,7 +212,6 @@ class SoftExtended {
 
     constexpr bool isNaN() const { return exp_ == kSpecialExponent && sig_ != 0; }
     constexpr bool isInfinite() const { return exp_ == kSpecialExponent && sig_ == 0; }
-    constexpr bool isFinite() const { return exp_ != kSpecialExponent; }
     constexpr bool isZero() const { return sig_ == 0 && exp_ == kZeroExponent; }
     constexpr bool signBit() const { return negative_; }
 

@@ -55,12 +55,12 @@ TEST(SoftExtended, PortableWideArithmeticAgreesWithTheCompilers) {
 }
 
 TEST(SoftExtended, RoundsToTheSubnormalGridAndOverflowsToInfinity) {
-    const SoftExtended smallest = SoftExtended::scaled(false, 1, -16445);
+    const SoftExtended smallest = SoftExtended::fromX87Bits({0, 1});
     EXPECT_EQ(smallest.toX87Bits(), (X87Bits{0, 1}));
     EXPECT_TRUE((smallest / SoftExtended(2)).isZero());  // the tie goes to the even zero
     EXPECT_EQ((smallest * SoftExtended(1.5)).toX87Bits(), (X87Bits{0, 2}));
     EXPECT_EQ((smallest * SoftExtended(2.5)).toX87Bits(), (X87Bits{0, 2}));
-    const SoftExtended largest = SoftExtended::scaled(false, ~std::uint64_t{0}, 16383 - 63);
+    const SoftExtended largest = SoftExtended::fromX87Bits({0x7FFE, ~std::uint64_t{0}});
     EXPECT_TRUE((largest * SoftExtended(2)).isInfinite());
     EXPECT_EQ(largest.toX87Bits(), (X87Bits{0x7FFE, ~std::uint64_t{0}}));
     EXPECT_TRUE(SoftExtended(-0.0f).signBit());
