@@ -217,18 +217,17 @@ class SoftExtended {
 
     // Rounded to a whole number: toward minus infinity, ties to even, toward zero.
     SoftExtended floor() const {
-        if (!(sig_ & kTopBit) || exp_ >= 63) {
-            return *this;  // zero, infinity, NaN, or whole already
+        if (hasNoFraction()) {
+            return *this;
         }
         if (exp_ < 0) {
             return negative_ ? SoftExtended{kTopBit, 0, true} : SoftExtended{};  // -1 or +0
         }
-        const std::uint64_t unit = std::uint64_t{1} << (63 - exp_);
-        const std::uint64_t fraction = unit - 1;
+        const std::uint64_t fraction = fractionBits();
         if ((sig_ & fraction) == 0 || !negative_) {
             return {sig_ & ~fraction, exp_, negative_};
         }
-        const std::uint64_t whole = (sig_ & ~fraction) + unit;  // one further from zero
+        const std::uint64_t whole = (sig_ & ~fraction) + fraction + 1;  // one further from zero
         if (whole == 0) {
             return {kTopBit, exp_ + 1, true};
         }
@@ -303,20 +302,7 @@ class SoftExtended {
             drop += 1 - biased;  // subnormal in the target: fewer bits
             biased = 0;
         }
-        std::uint64_t kept;
-        bool roundUp;
-        if (drop >= 65) {
-            kept = 0;
-            roundUp = false;
-        } else if (drop == 64) {
-            kept = 0;
-            roundUp = (sig_ << 1) != 0;  // above the half way to the smallest subnormal
-        } else {
-            kept = sig_ >> drop;
-            const std::uint64_t rest = sig_ << (64 - drop);
-            roundUp = (rest > kTopBit) || (rest == kTopBit && (kept & 1));
-        }
-        kept += roundUp;
+        const std::uint64_t kept = roundedOff(sig_, false, drop);
         // A carry out of the significand moves to the next binade, which the sum below does by
         // itself: the hidden bit carries into the exponent field.
         const Bits magnitude =
@@ -371,6 +357,48 @@ class SoftExtended {
     static SoftExtended roundSubnormal(bool negative, std::uint64_t hi, std::uint64_t lo,
                                        std::int32_t exp);
 
+    // hi with its lowest `drop` bits (1 or more) rounded off, to nearest with ties to even;
+    // `sticky` says whether anything nonzero lies below hi. The result can carry into the place
+    // above the bits kept.
+    static constexpr std::uint64_t roundedOff(std::uint64_t hi, bool sticky, int drop) {
+        if (drop > 64) {
+            return 0;  // below half the last place kept
+        }
+        const std::uint64_t kept = drop == 64 ? 0 : hi >> drop;
+        const std::uint64_t halfBit = std::uint64_t{1} << (drop - 1);
+        const bool half = (hi & halfBit) != 0;
+        const bool below = (hi & (halfBit - 1)) != 0 || sticky;
+        return kept + (half && (below || (kept & 1) != 0) ? 1 : 0);
+    }
+
+    // A nonzero significand below the normal range, kept normalised (see the top of the file).
+    static constexpr SoftExtended normalisedSubnormal(bool negative, std::uint64_t sig) {
+        const int zeros = std::countl_zero(sig);
+        return {sig << zeros, kMinExponent - zeros, negative};
+    }
+
+    // hi:lo (not both 0) moved up until hi's top bit is set, the exponent lowered to match.
+    template <typename Exponent>
+    [[gnu::always_inline]] static void normalise(std::uint64_t& hi, std::uint64_t& lo,
+                                                 Exponent& exp) {
+        if (hi == 0) {
+            hi = lo;
+            lo = 0;
+            exp -= 64;
+        }
+        const int shift = std::countl_zero(hi);
+        if (shift != 0) {
+            hi = (hi << shift) | (lo >> (64 - shift));
+            lo <<= shift;
+            exp -= shift;
+        }
+    }
+
+    // Zero, infinity, NaN, or a value too large to hold a fraction: every rounding keeps it.
+    constexpr bool hasNoFraction() const { return !(sig_ & kTopBit) || exp_ >= 63; }
+    // The significand's bits below the units, for 0 <= exp_ < 63.
+    constexpr std::uint64_t fractionBits() const { return (std::uint64_t{1} << (63 - exp_)) - 1; }
+
     // b's significand moved down by d places below a's: the part within a's 128-bit window, and
     // the lowest bit set when anything nonzero fell out of it.
     static wide::U128 alignedBelow(std::uint64_t sig, std::int32_t d) {
@@ -418,20 +446,10 @@ class SoftExtended {
         std::uint64_t lo = 0 - small.lo;
         std::uint64_t hi = a.sig_ - small.hi - (small.lo != 0);
         std::int32_t exp = a.exp_;
-        if (hi == 0) {
-            if (lo == 0) {
-                return SoftExtended{};  // exact cancellation is +0
-            }
-            hi = lo;
-            lo = 0;
-            exp -= 64;
+        if (hi == 0 && lo == 0) {
+            return SoftExtended{};  // exact cancellation is +0
         }
-        const int shift = std::countl_zero(hi);
-        if (shift != 0) {
-            hi = (hi << shift) | (lo >> (64 - shift));
-            lo <<= shift;
-            exp -= shift;
-        }
+        normalise(hi, lo, exp);
         return roundAndPack(negative, hi, lo, exp);
     }
 
