@@ -99,7 +99,7 @@ void cleanUpMonster(GameState& g) {
     }
 }
 
-// The trials one draw at a time, as they are written.
+// The trials one draw at a time, for a draw source that is not the generator itself.
 void birthTrialsOneByOne(GameState& g, RandomSource& random) {
     for (std::uint32_t trials = 0; g.choice >= 0 && trials < kMaxBirthTrials; ++trials) {
         const Extended birth = 1 + floorOf(Extended(100) * random.nextRandom());

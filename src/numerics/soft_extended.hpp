@@ -5,19 +5,16 @@
 //
 // Why a type of our own on 64-bit integers, and not a library:
 // - GNU MPFR at precision 64 with the x87 exponent range and mpfr_subnormalize gives the same
-//   results, but costs 17 to 28 ns an operation (about 3 ns natively): whole turns 5 to 13 times
-//   slower. It is also LGPL C with GMP beneath it, awkward to carry into a browser build.
+//   results, but several times slower than the x87 an operation; it is also LGPL C with GMP
+//   beneath it, awkward to carry into a browser build.
 // - Boost.Multiprecision's cpp_bin_float<64, digit_base_2, void, int16_t, -16382, 16383> is
-//   header-only and 3 to 8 times slower than native, but it has no subnormals, its nearbyint
-//   rounds halves away from zero, and Boost 1.74 (Debian 12's default) misrounds subtractions
-//   whose exponents are exactly 65 apart.
+//   header-only, but it has no subnormals, its nearbyint rounds halves away from zero, and
+//   Boost 1.74 (Debian 12's default) misrounds subtractions whose exponents are exactly 65 apart.
 // - Berkeley SoftFloat has the format but is not packaged in Debian.
 // This type is one 64-bit significand, an exponent and a sign, with every result rounded once
 // from an exact 128-bit intermediate. It needs nothing but the compiler, builds for WebAssembly,
-// and its operations are inline: in bench/extended_benchmark.cpp a chain of two dependent
-// additions or multiplications takes about 10 ns (7.3 ns natively), two divisions 13 ns (9.4);
-// whole turns take 0.5 to 2.4 times as long as natively (scripts/bench; the x87 pays for its
-// loads and stores of 10-byte values too).
+// and its operations are inline, close to the x87's own speed (bench/extended_benchmark.cpp and
+// scripts/bench measure it; the README keeps the figures).
 //
 // A finite nonzero value is sig * 2^(exp - 63) with the top bit of sig set, subnormals included:
 // a subnormal is kept normalised, and every result below the normal range is rounded to the
