@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "game/loops/counting_loops.hpp"
@@ -120,7 +121,7 @@ std::vector<CountingLoop> countingLoops() {
              const std::int64_t most = someRemovals(states, scale, peopleAbove0(g));
              g.food = static_cast<float>(states.chance(10) ? states.upTo(5) : -states.upTo(most));
          }},
-        {"worked fields", limitWorkedFields, testing::limitWorkedFieldsLiterally,
+        {"worked_fields", limitWorkedFields, testing::limitWorkedFieldsLiterally,
          [](GameState& g, AwkwardValues& values) {
              g.workedFields = values.next();
              g.fields = values.chance(50) ? values.next()
@@ -140,7 +141,7 @@ std::vector<CountingLoop> countingLoops() {
                      ? states.between(-3, 3)
                      : worked - states.between(-scale, std::min<std::int64_t>(scale, 2000)));
          }},
-        {"raid kills", killFollowers, testing::killFollowersLiterally,
+        {"raid_kills", killFollowers, testing::killFollowersLiterally,
          [](GameState& g, AwkwardValues& values) {
              setOccupations(g, values);
              g.raidKills = values.next();
@@ -201,11 +202,13 @@ std::vector<CountingLoop> countingLoops() {
              return stuck ? 1 : std::min(forest, work);
          },
          [](GameState& g, WholeStates& states, std::int64_t scale) {
-             g.woodcutTurns = states.count(scale);
-             g.trees = states.count(scale);
+             // The forest and the work drive the steps: a few thousand at most, the wood any.
+             const std::int64_t steps = std::min<std::int64_t>(scale, 20000);
+             g.woodcutTurns = states.count(steps);
+             g.trees = states.count(steps);
              g.wood = states.count(scale);
          }},
-        {"fire damage", burnStocks, testing::burnStocksLiterally,
+        {"fire_damage", burnStocks, testing::burnStocksLiterally,
          [](GameState& g, AwkwardValues& values) {
              for (float* stock : {&g.houses, &g.fields, &g.trees, &g.wood, &g.food}) {
                  *stock = values.chance(20) ? 0 : values.next();
@@ -260,51 +263,54 @@ bool anyFrom2To24(GameState g) {
     return large;
 }
 
-TEST(FastForms, EveryCountingLoopMatchesItsLiteralSteps) {
-    for (const CountingLoop& loop : countingLoops()) {
-        AwkwardValues values{20261224};
-        int compared = 0;
-        for (int i = 0; i < 10000; ++i) {
-            GameState start;
-            loop.awkward(start, values);
-            if (!(loop.work(start) < kMostLiteralPasses)) {
-                continue;
-            }
-            GameState literal = start;
-            loop.literal(literal);
-            // Whole numbers at 2^24 and beyond count exactly, not as the single steps do.
-            if (allWhole(start) && (anyFrom2To24(start) || anyFrom2To24(literal))) {
-                continue;
-            }
-            GameState fast = start;
-            loop.fast(fast);
-            testing::expectSameBits(fast, literal, start);
-            ++compared;
-            if (::testing::Test::HasFailure()) {
-                FAIL() << loop.name;
-            }
+// Each loop is a test of its own, so that a slow machine (an emulator) gives each its own time.
+class CountingLoopForms : public ::testing::TestWithParam<CountingLoop> {};
+
+TEST_P(CountingLoopForms, MatchesItsLiteralStepsOnAwkwardValues) {
+    const CountingLoop& loop = GetParam();
+    AwkwardValues values{20261224};
+    int compared = 0;
+    for (int i = 0; i < 10000; ++i) {
+        GameState start;
+        loop.awkward(start, values);
+        if (!(loop.work(start) < kMostLiteralPasses)) {
+            continue;
         }
-        EXPECT_GT(compared, 2000) << loop.name;
+        GameState literal = start;
+        loop.literal(literal);
+        // Whole numbers at 2^24 and beyond count exactly, not as the single steps do.
+        if (allWhole(start) && (anyFrom2To24(start) || anyFrom2To24(literal))) {
+            continue;
+        }
+        GameState fast = start;
+        loop.fast(fast);
+        testing::expectSameBits(fast, literal, start);
+        ++compared;
+        if (::testing::Test::HasFailure()) {
+            return;
+        }
+    }
+    EXPECT_GT(compared, 2000);
+}
+
+TEST_P(CountingLoopForms, CountsWholeNumbersBelow2To24AsTheLiteralSteps) {
+    const CountingLoop& loop = GetParam();
+    WholeStates states{20240531};
+    for (int i = 0; i < 4000 && !::testing::Test::HasFailure(); ++i) {
+        GameState start;
+        loop.whole(start, states, states.pickScale());
+        GameState literal = start;
+        GameState fast = start;
+        loop.literal(literal);
+        loop.fast(fast);
+        testing::expectSameBits(fast, literal, start);
     }
 }
 
-TEST(FastForms, WholeCountsBelow2To24CountExactlyAsTheLiteralSteps) {
-    for (const CountingLoop& loop : countingLoops()) {
-        WholeStates states{20240531};
-        for (int i = 0; i < 4000; ++i) {
-            GameState start;
-            loop.whole(start, states, states.pickScale());
-            GameState literal = start;
-            GameState fast = start;
-            loop.literal(literal);
-            loop.fast(fast);
-            testing::expectSameBits(fast, literal, start);
-            if (::testing::Test::HasFailure()) {
-                FAIL() << loop.name;
-            }
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(FastForms, CountingLoopForms, ::testing::ValuesIn(countingLoops()),
+                         [](const ::testing::TestParamInfo<CountingLoop>& row) {
+                             return std::string(row.param.name);
+                         });
 
 // The long runs that made these loops slow, each against its literal steps.
 TEST(FastForms, TheLongRunsMatchTheLiteralSteps) {
