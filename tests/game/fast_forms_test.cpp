@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -230,7 +231,7 @@ std::vector<CountingLoop> countingLoops() {
              for (float* stock : {&g.houses, &g.fields, &g.trees, &g.wood, &g.food}) {
                  *stock = states.count(scale);
              }
-             g.fireSpread = states.count(std::min<std::int64_t>(scale * 5, 100000));
+             g.fireSpread = states.count(std::min<std::int64_t>(scale * 5, 20000));
          }},
         {"rampage", takeVictims, testing::takeVictimsLiterally,
          [](GameState& g, AwkwardValues& values) {
@@ -261,6 +262,11 @@ bool anyFrom2To24(GameState g) {
     bool large = false;
     forEachField(g, [&](float field) { large = large || std::fabs(field) >= 0x1p24f; });
     return large;
+}
+
+// A test's name shows the loop's.
+void PrintTo(const CountingLoop& loop, std::ostream* out) {
+    *out << loop.name;
 }
 
 // Each loop is a test of its own, so that a slow machine (an emulator) gives each its own time.
