@@ -91,8 +91,13 @@ inline StreamRun runOnPipes(std::string_view input,
     }
     close(in[0]);
     close(out[1]);
-    // Small inputs fit in the pipe: write them all, then end the input.
-    if (write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+    // Small inputs fit in the pipe: write them all, then end the input. A game that ends
+    // without reading (--help) may have closed its input first: no fault of the run, and no
+    // reason for a SIGPIPE to end the test.
+    const auto previous = signal(SIGPIPE, SIG_IGN);
+    const ssize_t written = write(in[1], input.data(), input.size());
+    signal(SIGPIPE, previous);
+    if (written != static_cast<ssize_t>(input.size()) && !(written < 0 && errno == EPIPE)) {
         return {};
     }
     close(in[1]);
