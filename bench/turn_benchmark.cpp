@@ -129,8 +129,8 @@ GameState fireOnAFractionalStock() {
     return g;
 }
 
-// Not among the slow turns of old, but the heaviest plague that kills: sixteen million civilians
-// and nobody else, every roll a death.
+// The heaviest plague that kills: sixteen million civilians and nobody else, every roll a
+// death.
 GameState plagueOnMillions() {
     GameState g = settlement();
     g.civilians = 16'000'000;

@@ -33,7 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(std::isfinite(numenhold::store(value)));
 
     if (startsANumber(line)) {
-        const Extended negated = numenhold::readNumber("-" + std::string(line));
+        // Appended to the sign, not the sign put in front: GCC 12 at -O3 sees an overlap in
+        // the latter that cannot happen (-Wrestrict).
+        std::string minusLine("-");
+        minusLine += line;
+        const Extended negated = numenhold::readNumber(minusLine);
         require(negated == -value && numenhold::signBit(negated) != numenhold::signBit(value));
     }
     return 0;

@@ -2,13 +2,13 @@
 // prints the screen at every question and at the end.
 #include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "numerics/random.hpp"
+#include "platform/posix_io.hpp"
 #include "replay.hpp"
 
 namespace {
@@ -26,31 +26,6 @@ bool parseDecimal(std::string_view text, std::uint64_t limit, std::uint32_t& val
         return false;
     }
     value = static_cast<std::uint32_t>(parsed);
-    return true;
-}
-
-std::string readAll(int fd) {
-    std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            bytes.append(buffer, static_cast<std::size_t>(n));
-        } else if (n == 0 || errno != EINTR) {
-            return bytes;
-        }
-    }
-}
-
-bool writeAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = write(fd, text.data(), text.size());
-        if (n > 0) {
-            text.remove_prefix(static_cast<std::size_t>(n));
-        } else if (n < 0 && errno != EINTR) {
-            return false;
-        }
-    }
     return true;
 }
 
@@ -75,7 +50,7 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    const std::string keys = readAll(STDIN_FILENO);
-    writeAll(STDOUT_FILENO, numenhold::replay(seed, keys));
+    const std::string keys = numenhold::readAll(STDIN_FILENO);
+    numenhold::writeAll(STDOUT_FILENO, numenhold::replay(seed, keys), nullptr);
     return 0;
 }

@@ -143,8 +143,8 @@ class Soak {
         std::printf(
             "  before it      %.7g followers (%.7g civilians, %.7g farmers, %.7g doctors, "
             "%.7g soldiers, %.7g woodcutters, %.7g firefighters), plague %.7g\n",
-            g.followers, g.civilians, g.farmers, g.doctors, g.soldiers, g.woodcutters,
-            g.firefighters, g.plague);
+            double{g.followers}, double{g.civilians}, double{g.farmers}, double{g.doctors},
+            double{g.soldiers}, double{g.woodcutters}, double{g.firefighters}, double{g.plague});
         std::printf("turns over 10 ms %llu, over 100 ms %llu\n",
                     static_cast<unsigned long long>(over10ms_),
                     static_cast<unsigned long long>(over100ms_));
@@ -273,11 +273,11 @@ class Soak {
     std::pair<const char*, double> mostWanted() const {
         const double followers = world().followers;
         const std::pair<const char*, double> lacking[] = {
-            {"2", 0.4 * followers - world().farmers},
-            {"3", std::min(99.0, 0.2 * followers) - world().doctors},
-            {"4", 0.2 * followers - world().soldiers},
-            {"6", 0.1 * followers - world().firefighters},
-            {"5", 0.05 * followers - world().woodcutters},
+            {"2", 0.4 * followers - double{world().farmers}},
+            {"3", std::min(99.0, 0.2 * followers) - double{world().doctors}},
+            {"4", 0.2 * followers - double{world().soldiers}},
+            {"6", 0.1 * followers - double{world().firefighters}},
+            {"5", 0.05 * followers - double{world().woodcutters}},
         };
         return *std::max_element(std::begin(lacking), std::end(lacking),
                                  [](const auto& a, const auto& b) { return a.second < b.second; });

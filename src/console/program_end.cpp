@@ -12,7 +12,7 @@ void endProgram() {
 
 namespace {
 
-// A number after a blank, written out in one piece as the report has always shown it. Appending
+// A number after a blank, written out in one piece: " 11", never a padded field. Appending
 // to the blank, rather than adding the blank in front of a temporary, also keeps GCC 12's
 // -Wrestrict at -O3 from seeing an overlap that cannot happen.
 std::string blankThen(int number) {

@@ -4,6 +4,8 @@
 // people or things. One instance per program run, passed by reference to every phase and dialog.
 #pragma once
 
+#include "numerics/numbers.hpp"
+
 namespace numenhold {
 
 struct GameState {
@@ -85,5 +87,11 @@ void forEachField(GameState& g, Visit&& visit) {
 }
 
 static_assert(sizeof(GameState) == 43 * sizeof(float), "the world has exactly 43 quantities");
+
+// The followers as the phases recount them: farmers first, then from left to right.
+inline Extended headCount(const GameState& g) {
+    return Extended{g.farmers} + g.civilians + g.doctors + g.soldiers + g.woodcutters +
+           g.firefighters;
+}
 
 }  // namespace numenhold

@@ -5,18 +5,32 @@
 #include <algorithm>
 #include <array>
 
+#include "game/loops/counting_loops.hpp"
 #include "game/phases.hpp"
-#include "game/whole.hpp"
 #include "numerics/draw_search.hpp"
 #include "numerics/unit_steps.hpp"
 
 namespace numenhold {
 namespace {
+void measureGrowth(GameState& g);
+void computeFear(GameState& g);
+bool fightMonster(GameState& g, RandomSource& random);
+void rampage(GameState& g, RandomSource& random);
+void cleanUpMonster(GameState& g);
+void giveExtraBirths(GameState& g, RandomSource& random);
+}  // namespace
 
-Extended headCount(const GameState& g) {
-    return Extended{g.farmers} + g.civilians + g.doctors + g.soldiers + g.woodcutters +
-           g.firefighters;
+void runTurnClose(GameState& g, RandomSource& random) {
+    measureGrowth(g);
+    computeFear(g);
+    if (fightMonster(g, random)) {
+        rampage(g, random);
+    }
+    cleanUpMonster(g);
+    giveExtraBirths(g, random);
 }
+
+namespace {
 
 void measureGrowth(GameState& g) {
     g.followers = store(headCount(g));
@@ -66,10 +80,6 @@ bool fightMonster(GameState& g, RandomSource& random) {
     }
 }
 
-std::array<float*, 5> victimOrder(GameState& g) {
-    return {&g.civilians, &g.farmers, &g.doctors, &g.woodcutters, &g.firefighters};
-}
-
 // The monster lives and no soldier stands in its way: it knocks down houses, trees and fields and
 // kills up to its strength in followers.
 void rampage(GameState& g, RandomSource& random) {
@@ -80,105 +90,6 @@ void rampage(GameState& g, RandomSource& random) {
     takeVictims(g);
 }
 
-}  // namespace
-
-void takeVictimsClosedForm(GameState& g) {
-    const auto occupations = victimOrder(g);
-    std::array<Whole, 5> counts;
-    Whole followers = Whole::fromFloat(g.soldiers);
-    for (int i = 0; i < 5; ++i) {
-        counts[i] = Whole::fromFloat(*occupations[i]);
-        followers = followers + counts[i];
-    }
-    Whole victims = Whole::fromFloat(g.monsterVictims);
-    // Runs of passes that take one victim from each occupation still standing are taken whole:
-    // a run lasts until an occupation is gone, the victims are too few for a full pass, or the
-    // head count falls below 1. At most five runs and one last, partial pass.
-    for (;;) {
-        std::uint32_t standing = 0;
-        Whole smallest;
-        for (const Whole& count : counts) {
-            if (count > Whole{0}) {
-                smallest = standing == 0 ? count : min(smallest, count);
-                ++standing;
-            }
-        }
-        if (standing == 0 || victims <= Whole{0}) {
-            break;  // a pass would take no one
-        }
-        if (victims < Whole{standing}) {
-            // Too few victims to take one from every occupation: this pass is the last.
-            for (Whole& count : counts) {
-                if (victims > Whole{0} && count > Whole{0}) {
-                    count = count - 1;
-                    victims = victims - 1;
-                    followers = followers - 1;
-                }
-            }
-        } else {
-            // The first pass is made whatever the head count; after it the count is tested.
-            const Whole passesUntilFollowersGone =
-                followers >= Whole{1} ? floorDiv(followers + (standing - 1), standing) : Whole{1};
-            const Whole passes =
-                min(min(smallest, floorDiv(victims, standing)), passesUntilFollowersGone);
-            for (Whole& count : counts) {
-                if (count > Whole{0}) {
-                    count = count - passes;
-                }
-            }
-            victims = victims - passes * standing;
-            followers = followers - passes * standing;
-        }
-        if (!(followers >= Whole{1} && victims >= Whole{1})) {
-            break;
-        }
-    }
-    for (int i = 0; i < 5; ++i) {
-        if (counts[i] != Whole::fromFloat(*occupations[i])) {
-            *occupations[i] = counts[i].toFloat();
-        }
-    }
-    if (victims != Whole::fromFloat(g.monsterVictims)) {
-        g.monsterVictims = victims.toFloat();
-    }
-    g.followers = followers.toFloat();
-}
-
-void takeVictimsStepwise(GameState& g) {
-    for (;;) {
-        bool changed = false;
-        for (float* occupation : victimOrder(g)) {
-            if (g.monsterVictims > 0 && *occupation > 0) {
-                const float countBefore = *occupation;
-                const float victimsBefore = g.monsterVictims;
-                *occupation = store(Extended{*occupation} - 1);
-                g.monsterVictims = store(Extended{g.monsterVictims} - 1);
-                changed =
-                    changed || *occupation != countBefore || g.monsterVictims != victimsBefore;
-            }
-        }
-        g.followers = store(headCount(g));
-        // Beyond 2^24 taking one can leave every count as it was; the passes would never end.
-        if (!changed || !(g.followers >= 1 && g.monsterVictims >= 1)) {
-            return;
-        }
-    }
-}
-
-void takeVictims(GameState& g) {
-    bool whole = isWhole(g.monsterVictims) && isWhole(g.soldiers) && isWhole(g.followers);
-    for (const float* occupation : victimOrder(g)) {
-        whole = whole && isWhole(*occupation);
-    }
-    if (whole) {
-        takeVictimsClosedForm(g);
-    } else {
-        takeVictimsStepwise(g);
-    }
-}
-
-namespace {
-
 void cleanUpMonster(GameState& g) {
     if (g.monsterHealth < 0) {
         g.monsterHealth = 0;
@@ -188,7 +99,7 @@ void cleanUpMonster(GameState& g) {
     }
 }
 
-// The trials one draw at a time, as they are written.
+// The trials one draw at a time, for a draw source that is not the generator itself.
 void birthTrialsOneByOne(GameState& g, RandomSource& random) {
     for (std::uint32_t trials = 0; g.choice >= 0 && trials < kMaxBirthTrials; ++trials) {
         const Extended birth = 1 + floorOf(Extended(100) * random.nextRandom());
@@ -291,15 +202,5 @@ void giveExtraBirths(GameState& g, RandomSource& random) {
 }
 
 }  // namespace
-
-void runTurnClose(GameState& g, RandomSource& random) {
-    measureGrowth(g);
-    computeFear(g);
-    if (fightMonster(g, random)) {
-        rampage(g, random);
-    }
-    cleanUpMonster(g);
-    giveExtraBirths(g, random);
-}
 
 }  // namespace numenhold

@@ -6,7 +6,6 @@ namespace numenhold {
 
 // Thrown at the end of the failing statement, so that the report names it.
 struct ArithmeticError {
-    static constexpr int kInvalidOperation = 5;
     static constexpr int kOverflow = 6;
     static constexpr int kDivisionByZero = 11;
 

@@ -16,12 +16,13 @@ namespace numenhold {
 // even. Where long double is that format (x86-64, 32-bit x86) it is used directly; elsewhere, or
 // with NUMENHOLD_SOFT_EXTENDED, the software type with the same results takes its place. The
 // build picks it (CMakeLists.txt); game code is written so that it compiles with either.
+#if !defined(NUMENHOLD_SOFT_EXTENDED)
+#error "NUMENHOLD_SOFT_EXTENDED must be defined, to 1 for the software type or to 0"
+#endif
 #if NUMENHOLD_SOFT_EXTENDED
 using Extended = SoftExtended;
-inline constexpr bool kSoftExtended = true;
 #else
 using Extended = long double;
-inline constexpr bool kSoftExtended = false;
 static_assert(std::numeric_limits<Extended>::digits == 64 &&
                   std::numeric_limits<Extended>::max_exponent == 16384,
               "long double is not the x87 extended format: build with NUMENHOLD_SOFT_EXTENDED");
@@ -39,9 +40,6 @@ inline Extended fromSoft(const SoftExtended& value) {
 inline bool signBit(const Extended& x) {
     return x.signBit();
 }
-inline bool isFinite(const Extended& x) {
-    return x.isFinite();
-}
 inline bool isNaN(const Extended& x) {
     return x.isNaN();
 }
@@ -52,9 +50,6 @@ inline Extended timesPowerOfTwo(const Extended& x, int power) {
 #else
 inline bool signBit(Extended x) {
     return std::signbit(x);
-}
-inline bool isFinite(Extended x) {
-    return std::isfinite(x);
 }
 inline bool isNaN(Extended x) {
     return std::isnan(x);
@@ -105,10 +100,5 @@ Extended roundHalfEven(const Extended& x);
 // even. A divisor that rounds to 0 is a division by zero (arithmetic error 11), reported at the
 // given statement location.
 Extended intQuotient(const Extended& dividend, const Extended& divisor, int location = 0);
-
-// A comparison used as a number: -1 when it holds, 0 when it does not.
-constexpr Extended asNumber(bool holds) {
-    return holds ? Extended(-1) : Extended(0);
-}
 
 }  // namespace numenhold

@@ -46,31 +46,11 @@ constexpr bool kLongDoubleIsX87 = std::numeric_limits<long double>::digits == 64
 SoftExtended SoftExtended::roundSubnormal(bool negative, std::uint64_t hi, std::uint64_t lo,
                                           std::int32_t exp) {
     // The value's last place is 2^-16445: keep hi's bits from that place up.
-    const std::int32_t shift = kMinExponent - exp;
-    std::uint64_t kept;
-    bool roundUp;
-    if (shift >= 65) {
-        kept = 0;
-        roundUp = false;  // below half the smallest subnormal
-    } else if (shift == 64) {
-        kept = 0;
-        roundUp = (hi << 1) != 0 || lo != 0;  // above the half, not on it
-    } else {
-        kept = hi >> shift;
-        const bool half = ((hi >> (shift - 1)) & 1) != 0;
-        const bool below = (hi & ((std::uint64_t{1} << (shift - 1)) - 1)) != 0 || lo != 0;
-        roundUp = half && (below || (kept & 1));
-    }
-    kept += roundUp;
+    const std::uint64_t kept = roundedOff(hi, lo != 0, kMinExponent - exp);
     if (kept == 0) {
         return {0, kZeroExponent, negative};
     }
-    const int zeros = std::countl_zero(kept);
-    return {kept << zeros, kMinExponent - zeros, negative};
-}
-
-SoftExtended SoftExtended::scaled(bool negative, std::uint64_t significand, int power) {
-    return rounded(negative, 0, significand, power);
+    return normalisedSubnormal(negative, kept);
 }
 
 SoftExtended SoftExtended::rounded(bool negative, std::uint64_t hi, std::uint64_t lo, int power) {
@@ -78,17 +58,7 @@ SoftExtended SoftExtended::rounded(bool negative, std::uint64_t hi, std::uint64_
         return {0, kZeroExponent, negative};
     }
     std::int64_t exp = static_cast<std::int64_t>(power) + 127;
-    if (hi == 0) {
-        hi = lo;
-        lo = 0;
-        exp -= 64;
-    }
-    const int shift = std::countl_zero(hi);
-    if (shift != 0) {
-        hi = (hi << shift) | (lo >> (64 - shift));
-        lo <<= shift;
-        exp -= shift;
-    }
+    normalise(hi, lo, exp);
     if (exp > kMaxExponent) {
         return infinity(negative);
     }
@@ -109,8 +79,7 @@ SoftExtended SoftExtended::fromX87Bits(X87Bits bits) {
         if (sig == 0) {
             return {0, kZeroExponent, negative};
         }
-        const int zeros = std::countl_zero(sig);
-        return {sig << zeros, kMinExponent - zeros, negative};
+        return normalisedSubnormal(negative, sig);
     }
     if (!(sig & kTopBit)) {
         return quietNaN();  // an unnormal: the x87 takes it as an invalid operand
@@ -263,18 +232,17 @@ std::uint64_t SoftExtended::truncatedUnsigned() const {
 }
 
 SoftExtended SoftExtended::trunc() const {
-    if (!(sig_ & kTopBit) || exp_ >= 63) {
+    if (hasNoFraction()) {
         return *this;
     }
     if (exp_ < 0) {
         return {0, kZeroExponent, negative_};
     }
-    const std::uint64_t fraction = (std::uint64_t{1} << (63 - exp_)) - 1;
-    return {sig_ & ~fraction, exp_, negative_};
+    return {sig_ & ~fractionBits(), exp_, negative_};
 }
 
 SoftExtended SoftExtended::roundHalfEven() const {
-    if (!(sig_ & kTopBit) || exp_ >= 63) {
+    if (hasNoFraction()) {
         return *this;
     }
     if (exp_ < -1) {
@@ -284,8 +252,8 @@ SoftExtended SoftExtended::roundHalfEven() const {
         return sig_ == kTopBit ? SoftExtended{0, kZeroExponent, negative_}
                                : SoftExtended{kTopBit, 0, negative_};
     }
-    const std::uint64_t unit = std::uint64_t{1} << (63 - exp_);
-    const std::uint64_t fraction = unit - 1;
+    const std::uint64_t fraction = fractionBits();
+    const std::uint64_t unit = fraction + 1;
     const std::uint64_t half = unit >> 1;
     const std::uint64_t rest = sig_ & fraction;
     std::uint64_t whole = sig_ & ~fraction;

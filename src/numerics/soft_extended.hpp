@@ -5,19 +5,16 @@
 //
 // Why a type of our own on 64-bit integers, and not a library:
 // - GNU MPFR at precision 64 with the x87 exponent range and mpfr_subnormalize gives the same
-//   results, but costs 17 to 28 ns an operation (about 3 ns natively): whole turns 5 to 13 times
-//   slower. It is also LGPL C with GMP beneath it, awkward to carry into a browser build.
+//   results, but several times slower than the x87 an operation; it is also LGPL C with GMP
+//   beneath it, awkward to carry into a browser build.
 // - Boost.Multiprecision's cpp_bin_float<64, digit_base_2, void, int16_t, -16382, 16383> is
-//   header-only and 3 to 8 times slower than native, but it has no subnormals, its nearbyint
-//   rounds halves away from zero, and Boost 1.74 (Debian 12's default) misrounds subtractions
-//   whose exponents are exactly 65 apart.
+//   header-only, but it has no subnormals, its nearbyint rounds halves away from zero, and
+//   Boost 1.74 (Debian 12's default) misrounds subtractions whose exponents are exactly 65 apart.
 // - Berkeley SoftFloat has the format but is not packaged in Debian.
 // This type is one 64-bit significand, an exponent and a sign, with every result rounded once
 // from an exact 128-bit intermediate. It needs nothing but the compiler, builds for WebAssembly,
-// and its operations are inline: in bench/extended_benchmark.cpp a chain of two dependent
-// additions or multiplications takes about 10 ns (7.3 ns natively), two divisions 13 ns (9.4);
-// whole turns take 0.5 to 2.4 times as long as natively (scripts/bench; the x87 pays for its
-// loads and stores of 10-byte values too).
+// and its operations are inline, close to the x87's own speed (bench/extended_benchmark.cpp and
+// scripts/bench measure it; the README keeps the figures).
 //
 // A finite nonzero value is sig * 2^(exp - 63) with the top bit of sig set, subnormals included:
 // a subnormal is kept normalised, and every result below the normal range is rounded to the
@@ -125,8 +122,6 @@ class SoftExtended {
     }
     SoftExtended(long double value);  // rounded once if long double is wider
 
-    // The value significand * 2^power, rounded once (for the decimal conversion and the tests).
-    static SoftExtended scaled(bool negative, std::uint64_t significand, int power);
     // The value (hi * 2^64 + lo) * 2^power rounded once, lo's lowest bit standing in for any
     // further nonzero bits below it.
     static SoftExtended rounded(bool negative, std::uint64_t hi, std::uint64_t lo, int power);
@@ -214,24 +209,22 @@ class SoftExtended {
 
     constexpr bool isNaN() const { return exp_ == kSpecialExponent && sig_ != 0; }
     constexpr bool isInfinite() const { return exp_ == kSpecialExponent && sig_ == 0; }
-    constexpr bool isFinite() const { return exp_ != kSpecialExponent; }
     constexpr bool isZero() const { return sig_ == 0 && exp_ == kZeroExponent; }
     constexpr bool signBit() const { return negative_; }
 
     // Rounded to a whole number: toward minus infinity, ties to even, toward zero.
     SoftExtended floor() const {
-        if (!(sig_ & kTopBit) || exp_ >= 63) {
-            return *this;  // zero, infinity, NaN, or whole already
+        if (hasNoFraction()) {
+            return *this;
         }
         if (exp_ < 0) {
             return negative_ ? SoftExtended{kTopBit, 0, true} : SoftExtended{};  // -1 or +0
         }
-        const std::uint64_t unit = std::uint64_t{1} << (63 - exp_);
-        const std::uint64_t fraction = unit - 1;
+        const std::uint64_t fraction = fractionBits();
         if ((sig_ & fraction) == 0 || !negative_) {
             return {sig_ & ~fraction, exp_, negative_};
         }
-        const std::uint64_t whole = (sig_ & ~fraction) + unit;  // one further from zero
+        const std::uint64_t whole = (sig_ & ~fraction) + fraction + 1;  // one further from zero
         if (whole == 0) {
             return {kTopBit, exp_ + 1, true};
         }
@@ -306,20 +299,7 @@ class SoftExtended {
             drop += 1 - biased;  // subnormal in the target: fewer bits
             biased = 0;
         }
-        std::uint64_t kept;
-        bool roundUp;
-        if (drop >= 65) {
-            kept = 0;
-            roundUp = false;
-        } else if (drop == 64) {
-            kept = 0;
-            roundUp = (sig_ << 1) != 0;  // above the half way to the smallest subnormal
-        } else {
-            kept = sig_ >> drop;
-            const std::uint64_t rest = sig_ << (64 - drop);
-            roundUp = (rest > kTopBit) || (rest == kTopBit && (kept & 1));
-        }
-        kept += roundUp;
+        const std::uint64_t kept = roundedOff(sig_, false, drop);
         // A carry out of the significand moves to the next binade, which the sum below does by
         // itself: the hidden bit carries into the exponent field.
         const Bits magnitude =
@@ -374,6 +354,48 @@ class SoftExtended {
     static SoftExtended roundSubnormal(bool negative, std::uint64_t hi, std::uint64_t lo,
                                        std::int32_t exp);
 
+    // hi with its lowest `drop` bits (1 or more) rounded off, to nearest with ties to even;
+    // `sticky` says whether anything nonzero lies below hi. The result can carry into the place
+    // above the bits kept.
+    static constexpr std::uint64_t roundedOff(std::uint64_t hi, bool sticky, int drop) {
+        if (drop > 64) {
+            return 0;  // below half the last place kept
+        }
+        const std::uint64_t kept = drop == 64 ? 0 : hi >> drop;
+        const std::uint64_t halfBit = std::uint64_t{1} << (drop - 1);
+        const bool half = (hi & halfBit) != 0;
+        const bool below = (hi & (halfBit - 1)) != 0 || sticky;
+        return kept + (half && (below || (kept & 1) != 0) ? 1 : 0);
+    }
+
+    // A nonzero significand below the normal range, kept normalised (see the top of the file).
+    static constexpr SoftExtended normalisedSubnormal(bool negative, std::uint64_t sig) {
+        const int zeros = std::countl_zero(sig);
+        return {sig << zeros, kMinExponent - zeros, negative};
+    }
+
+    // hi:lo (not both 0) moved up until hi's top bit is set, the exponent lowered to match.
+    template <typename Exponent>
+    [[gnu::always_inline]] static void normalise(std::uint64_t& hi, std::uint64_t& lo,
+                                                 Exponent& exp) {
+        if (hi == 0) {
+            hi = lo;
+            lo = 0;
+            exp -= 64;
+        }
+        const int shift = std::countl_zero(hi);
+        if (shift != 0) {
+            hi = (hi << shift) | (lo >> (64 - shift));
+            lo <<= shift;
+            exp -= shift;
+        }
+    }
+
+    // Zero, infinity, NaN, or a value too large to hold a fraction: every rounding keeps it.
+    constexpr bool hasNoFraction() const { return !(sig_ & kTopBit) || exp_ >= 63; }
+    // The significand's bits below the units, for 0 <= exp_ < 63.
+    constexpr std::uint64_t fractionBits() const { return (std::uint64_t{1} << (63 - exp_)) - 1; }
+
     // b's significand moved down by d places below a's: the part within a's 128-bit window, and
     // the lowest bit set when anything nonzero fell out of it.
     static wide::U128 alignedBelow(std::uint64_t sig, std::int32_t d) {
@@ -421,20 +443,10 @@ class SoftExtended {
         std::uint64_t lo = 0 - small.lo;
         std::uint64_t hi = a.sig_ - small.hi - (small.lo != 0);
         std::int32_t exp = a.exp_;
-        if (hi == 0) {
-            if (lo == 0) {
-                return SoftExtended{};  // exact cancellation is +0
-            }
-            hi = lo;
-            lo = 0;
-            exp -= 64;
+        if (hi == 0 && lo == 0) {
+            return SoftExtended{};  // exact cancellation is +0
         }
-        const int shift = std::countl_zero(hi);
-        if (shift != 0) {
-            hi = (hi << shift) | (lo >> (64 - shift));
-            lo <<= shift;
-            exp -= shift;
-        }
+        normalise(hi, lo, exp);
         return roundAndPack(negative, hi, lo, exp);
     }
 

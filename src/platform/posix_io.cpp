@@ -73,6 +73,23 @@ std::size_t bytesWaiting(int fd) {
     return static_cast<std::size_t>(count);
 }
 
+std::string readAll(int fd) {
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            bytes.append(buffer, static_cast<std::size_t>(got));
+        } else if (got < 0 && errno == EINTR) {
+            continue;
+        } else if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            waitFor(fd, POLLIN);
+        } else {
+            return bytes;
+        }
+    }
+}
+
 bool waitForInput(int input, int output) {
     constexpr short kGone = POLLERR | POLLHUP | POLLNVAL;
     for (;;) {

@@ -1,4 +1,4 @@
-// Whole writes and single-byte reads on file descriptors, for the terminal and the plain stream.
+// Whole writes and reads on file descriptors, for the terminal, the plain stream and the tools.
 // Every call is retried when a signal interrupts it, and a descriptor that someone else left
 // non-blocking is waited on with poll instead of being spun on.
 #pragma once
@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace numenhold {
@@ -29,6 +30,9 @@ ReadResult readOneByte(int fd);
 
 // How many bytes can be read from `fd` at once without waiting (0 when that is not known).
 std::size_t bytesWaiting(int fd);
+
+// Reads everything up to the end of input, or what came before a read failed.
+std::string readAll(int fd);
 
 // Waits until `input` has something to read (a byte, its end or an error) and returns true; or
 // returns false as soon as `output` shows that nothing written to it can arrive any more (a pipe

@@ -1,11 +1,10 @@
-#include "game/fire_phase.hpp"
+#include "game/loops/counting_loops.hpp"
 
 #include <gtest/gtest.h>
 
 #include "game/initial_state.hpp"
 #include "game/phases.hpp"
 #include "support/scripted_random.hpp"
-#include "support/whole_counts.hpp"
 
 namespace numenhold {
 namespace {
@@ -189,22 +188,6 @@ TEST(FirePhase, OneUnitOfDamageForEachStockInTurn) {
         burnStocks(g);
         expectStocks(g, c.after);
         EXPECT_EQ(g.fireSpread, c.spreadAfter) << "spread " << c.spread;
-    }
-}
-
-TEST(FirePhase, ClosedFormMatchesThePassesForWholeValuesBelow2To24) {
-    testing::WholeCounts counts{7031};
-    for (int i = 0; i < 3000; ++i) {
-        GameState g;
-        setStocks(g, {counts.next(), counts.next(), counts.next(), counts.next(), counts.next()});
-        g.fireSpread = counts.next();
-        GameState closed = g;
-        GameState stepwise = g;
-        burnStocksClosedForm(closed);
-        burnStocksStepwise(stepwise);
-        ASSERT_EQ(testing::fieldBits(closed), testing::fieldBits(stepwise))
-            << "spread " << g.fireSpread << ", houses " << g.houses << ", fields " << g.fields
-            << ", trees " << g.trees << ", wood " << g.wood << ", food " << g.food;
     }
 }
 

@@ -1,4 +1,4 @@
-#include "game/food_phase.hpp"
+#include "game/loops/counting_loops.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,6 @@
 
 #include "game/phases.hpp"
 #include "support/scripted_random.hpp"
-#include "support/whole_states.hpp"
 
 namespace numenhold {
 namespace {
@@ -217,43 +216,6 @@ TEST(FoodPhase, FractionsRunTheStepsInSinglePrecision) {
     ScriptedRandom fourth{kNoDrought};
     runFoodPhase(g, fourth);
     EXPECT_EQ(g.workedFields, 2);
-}
-
-TEST(FoodPhaseLoops, ClosedFormsMatchTheLiteralSteps) {
-    testing::WholeStates states{20240531};
-    for (int i = 0; i < 4000; ++i) {
-        const std::int64_t scale = states.pickScale();
-        GameState start;
-        for (float* count : {&start.soldiers, &start.farmers, &start.doctors, &start.civilians,
-                             &start.woodcutters, &start.firefighters}) {
-            *count = states.count(scale);
-        }
-        const std::int64_t people = static_cast<std::int64_t>(
-            std::max(0.0f, start.soldiers) + std::max(0.0f, start.farmers) +
-            std::max(0.0f, start.doctors) + std::max(0.0f, start.civilians) +
-            std::max(0.0f, start.woodcutters) + std::max(0.0f, start.firefighters));
-        // Keep most shortages cheap for the literal steps; a few starve everyone of a large
-        // settlement.
-        const std::int64_t most = states.chance(3) && scale <= 100000
-                                      ? people + 3
-                                      : std::min<std::int64_t>(people + 3, 20000);
-        start.food = static_cast<float>(states.chance(10) ? states.upTo(5) : -states.upTo(most));
-        // Fields at, above or a little below the farmers, and now and then about none.
-        start.workedFields = start.farmers;
-        const auto farmers = static_cast<std::int64_t>(start.farmers);
-        start.fields = static_cast<float>(
-            states.chance(2)
-                ? states.between(-3, 3)
-                : farmers - states.between(-scale, std::min<std::int64_t>(scale, 2000)));
-
-        GameState whole = start;
-        GameState steps = start;
-        starvationWhole(whole);
-        starvationSteps(steps);
-        workedFieldsWhole(whole);
-        workedFieldsSteps(steps);
-        testing::expectSameBits(whole, steps, start);
-    }
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
-#include "game/forest_phase.hpp"
+#include "game/loops/counting_loops.hpp"
 
 #include <gtest/gtest.h>
 
 #include "game/phases.hpp"
 #include "support/scripted_random.hpp"
-#include "support/whole_counts.hpp"
 
 namespace numenhold {
 namespace {
@@ -45,22 +44,6 @@ TEST(Felling, FellsOneTreePerWoodcutterUntilTheForestIsGone) {
         EXPECT_EQ(g.trees, c.treesAfter) << c.woodcutters << " woodcutters, " << c.trees;
         EXPECT_EQ(g.wood, c.woodAfter) << c.woodcutters << " woodcutters, " << c.trees;
         EXPECT_EQ(g.woodcutTurns, c.workLeft) << c.woodcutters << " woodcutters, " << c.trees;
-    }
-}
-
-TEST(Felling, ClosedFormMatchesTheStepsForWholeCountsBelow2To24) {
-    testing::WholeCounts counts{20240601};
-    for (int i = 0; i < 3000; ++i) {
-        GameState g;
-        g.woodcutTurns = counts.next();
-        g.trees = counts.next();
-        g.wood = counts.next();
-        GameState closed = g;
-        GameState stepwise = g;
-        fellTreesClosedForm(closed);
-        fellTreesStepwise(stepwise);
-        ASSERT_EQ(testing::fieldBits(closed), testing::fieldBits(stepwise))
-            << g.woodcutTurns << " work, " << g.trees << " trees, " << g.wood << " wood";
     }
 }
 

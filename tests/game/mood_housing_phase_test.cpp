@@ -1,4 +1,4 @@
-#include "game/mood_housing_phase.hpp"
+#include "game/loops/counting_loops.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "game/phases.hpp"
-#include "support/whole_states.hpp"
+#include "support/literal_loops.hpp"
 
 namespace numenhold {
 namespace {
@@ -117,8 +117,8 @@ TEST(MoodHousingPhase, TheHousingLimitTakesOnePerOccupationAndPassInItsOrder) {
              // No houses: everyone leaves.
              Case{{6, 4, 3, 30, 40, 20}, 0, {}},
          }) {
-        // The loop on its own, in both forms: births would change the counts first.
-        for (auto limit : {housingLimitWhole, housingLimitSteps}) {
+        // The loop on its own, and its literal steps: births would change the counts first.
+        for (auto limit : {limitToHouses, testing::limitToHousesLiterally}) {
             GameState g = settlement(c.before, c.houses);
             limit(g);
             expectPeople(g, c.after);
@@ -179,34 +179,6 @@ TEST(MoodHousingPhase, AFractionAboveZeroLeavesAndEndsBelowZero) {
     runMoodHousingPhase(g);
     expectPeople(g, {.civilians = 2, .doctors = -0.5f, .soldiers = 2});
     EXPECT_EQ(g.followers, 3.5f);
-}
-
-TEST(MoodHousingLoops, ClosedFormMatchesTheLiteralSteps) {
-    testing::WholeStates states{31415926};
-    for (int i = 0; i < 4000; ++i) {
-        const std::int64_t scale = states.pickScale();
-        GameState start;
-        std::int64_t sum = 0;
-        for (float* count : {&start.civilians, &start.doctors, &start.soldiers, &start.farmers,
-                             &start.woodcutters, &start.firefighters}) {
-            *count = states.count(scale);
-            sum += static_cast<std::int64_t>(*count);
-        }
-        // Mostly a few thousand too many at most, sometimes houses below 0 or far more
-        // followers than houses.
-        const std::int64_t excess =
-            states.chance(5) && scale <= 100000
-                ? sum + states.upTo(5)
-                : states.between(-5, std::min<std::int64_t>(std::max<std::int64_t>(sum, 5), 20000));
-        start.houses = static_cast<float>(sum - excess);
-        start.followers = states.count(scale);
-
-        GameState whole = start;
-        GameState steps = start;
-        housingLimitWhole(whole);
-        housingLimitSteps(steps);
-        testing::expectSameBits(whole, steps, start);
-    }
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "console/program_end.hpp"
+#include "numerics/arithmetic_error.hpp"
 
 namespace numenhold {
 namespace {

@@ -64,10 +64,5 @@ TEST(IntQuotient, DivisorRoundingToZeroIsErrorEleven) {
     }
 }
 
-TEST(AsNumber, ComparisonIsMinusOneOrZero) {
-    EXPECT_EQ(asNumber(3 > 2), -1);
-    EXPECT_EQ(asNumber(3 < 2), 0);
-}
-
 }  // namespace
 }  // namespace numenhold

@@ -55,12 +55,12 @@ TEST(SoftExtended, PortableWideArithmeticAgreesWithTheCompilers) {
 }
 
 TEST(SoftExtended, RoundsToTheSubnormalGridAndOverflowsToInfinity) {
-    const SoftExtended smallest = SoftExtended::scaled(false, 1, -16445);
+    const SoftExtended smallest = SoftExtended::fromX87Bits({0, 1});
     EXPECT_EQ(smallest.toX87Bits(), (X87Bits{0, 1}));
     EXPECT_TRUE((smallest / SoftExtended(2)).isZero());  // the tie goes to the even zero
     EXPECT_EQ((smallest * SoftExtended(1.5)).toX87Bits(), (X87Bits{0, 2}));
     EXPECT_EQ((smallest * SoftExtended(2.5)).toX87Bits(), (X87Bits{0, 2}));
-    const SoftExtended largest = SoftExtended::scaled(false, ~std::uint64_t{0}, 16383 - 63);
+    const SoftExtended largest = SoftExtended::fromX87Bits({0x7FFE, ~std::uint64_t{0}});
     EXPECT_TRUE((largest * SoftExtended(2)).isInfinite());
     EXPECT_EQ(largest.toX87Bits(), (X87Bits{0x7FFE, ~std::uint64_t{0}}));
     EXPECT_TRUE(SoftExtended(-0.0f).signBit());
@@ -108,7 +108,8 @@ class OperandSource {
 
     long double next() {
         if (!formed_.empty() && pick(3) == 0) {
-            return formed_[pick(formed_.size())];  // a value a formula formed earlier
+            return formed_[static_cast<std::size_t>(
+                pick(formed_.size()))];  // a value a formula formed earlier
         }
         return sign() * magnitude();
     }
@@ -121,7 +122,7 @@ class OperandSource {
         if (formed_.size() < 4096) {
             formed_.push_back(value);
         } else {
-            formed_[pick(formed_.size())] = value;
+            formed_[static_cast<std::size_t>(pick(formed_.size()))] = value;
         }
     }
 
@@ -161,7 +162,8 @@ class OperandSource {
             case 9:  // any single at all
                 return anyFloat();
             case 10:  // a constant of the formulas
-                return std::array<long double, 8>{1.5L, 12.5L, 25, 5, 100, 7, 0.5L, 2}[pick(8)];
+                return std::array<long double, 8>{
+                    1.5L, 12.5L, 25, 5, 100, 7, 0.5L, 2}[static_cast<std::size_t>(pick(8))];
             case 11:  // near 2^63 and 2^64, where whole numbers and halves meet
                 return std::ldexp(1.0L, 63 + static_cast<int>(pick(2))) +
                        static_cast<long double>(static_cast<std::int64_t>(pick(9)) - 4) * 0.5L;

@@ -1,4 +1,4 @@
-#include "game/whole.hpp"
+#include "game/loops/whole.hpp"
 
 #include <gtest/gtest.h>
 
