@@ -11,10 +11,10 @@
 #include "console/screen.hpp"
 #include "game/game_state.hpp"
 #include "numerics/random.hpp"
+#include "platform/descriptor_io.hpp"
 #include "platform/plain_stream.hpp"
-#include "platform/posix_io.hpp"
+#include "platform/posix/terminal.hpp"
 #include "platform/system_clock.hpp"
-#include "platform/terminal.hpp"
 #include "platform/terminal_renderer.hpp"
 #include "play/turn_cycle.hpp"
 

@@ -1,6 +1,6 @@
 // The terminal session and its key source in this process, on a pseudo-terminal that is not the
 // controlling terminal: a hang-up shows only in the reads, and a crash can be watched from here.
-#include "platform/terminal.hpp"
+#include "platform/posix/terminal.hpp"
 
 #include <pty.h>
 #include <sys/mman.h>

@@ -1,4 +1,4 @@
-#include "platform/posix_io.hpp"
+#include "platform/descriptor_io.hpp"
 
 #include <poll.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/terminal.hpp"
+#include "platform/posix/terminal.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
