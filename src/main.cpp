@@ -11,6 +11,7 @@
 #include "console/screen.hpp"
 #include "game/game_state.hpp"
 #include "numerics/random.hpp"
+#include "platform/command_line.hpp"
 #include "platform/descriptor_io.hpp"
 #include "platform/plain_stream.hpp"
 #include "platform/posix/terminal.hpp"
@@ -72,30 +73,13 @@ constexpr std::string_view kUsage =
     "\n"
     "The manual: man numenhold\n";
 
-constexpr std::string_view kVersion = "numenhold 0.73\n";
-
-// What --help or --version asks to be printed instead of a game; nothing for any other command
-// line (other arguments are ignored). The first of the two wins.
-std::string_view answerToCommandLine(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--help") {
-            return kUsage;
-        }
-        if (argument == "--version") {
-            return kVersion;
-        }
-    }
-    return {};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     // A closed pipe shows as a failed write, which ends the run quietly.
     std::signal(SIGPIPE, SIG_IGN);
 
-    if (const std::string_view answer = answerToCommandLine(argc, argv); !answer.empty()) {
+    if (const std::string_view answer = answerToCommandLine(argc, argv, kUsage); !answer.empty()) {
         writeAll(STDOUT_FILENO, answer, nullptr);
         return 0;
     }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "numerics/random.hpp"
+#include "platform/standard_streams.hpp"
 #include "replay.hpp"
 
 namespace {
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
+    numenhold::useBinaryStandardStreams();
     const std::string keys = readAll(STDIN_FILENO);
     writeAll(STDOUT_FILENO, numenhold::replay(seed, keys));
     return 0;
