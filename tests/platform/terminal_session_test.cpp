@@ -2,7 +2,6 @@
 // controlling terminal: a hang-up shows only in the reads, and a crash can be watched from here.
 #include "platform/posix/terminal.hpp"
 
-#include <pty.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -17,6 +16,7 @@
 #include <string>
 
 #include "support/child_process.hpp"
+#include "support/pty_headers.hpp"
 
 namespace numenhold {
 namespace {

@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -12,7 +11,6 @@
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
-#include <utmp.h>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/pty_headers.hpp"
 #include "support/terminal_emulator.hpp"
 
 namespace numenhold::testing {
