@@ -1,5 +1,7 @@
 // The program entry on Windows: seeds the generator once from the time of day, then plays in the
-// console when standard input and standard output are one, and on plain streams otherwise.
+// console when standard input and standard output are one, and on plain streams otherwise (also
+// when the console refuses the game's mode). It ignores the environment, and its command line
+// but for --help, --version and --vt (the virtual terminal drawing).
 #include <cstdio>
 #include <string_view>
 
@@ -13,6 +15,8 @@
 #include "platform/plain_stream.hpp"
 #include "platform/standard_streams.hpp"
 #include "platform/system_clock.hpp"
+#include "platform/terminal_renderer.hpp"
+#include "platform/windows/console.hpp"
 #include "play/turn_cycle.hpp"
 
 namespace {
@@ -21,6 +25,32 @@ using namespace numenhold;
 
 constexpr int kStandardInput = 0;
 constexpr int kStandardOutput = 1;
+
+// Throws ConsoleRefused, before anything is drawn, when the console refuses the game's mode.
+int playInConsole(Generator& generator, Drawing wanted) {
+    // Holds the console for the whole run; its destruction gives it back, on every way out.
+    ConsoleSession session(wanted);
+    TerminalRenderer renderer;
+    ClassicDrawing classic(session);
+    VirtualTerminalDrawing virtualTerminal(session, renderer);
+    const bool byVirtualTerminal = session.drawing() == Drawing::kVirtualTerminal;
+    ConsoleDrawing& drawing = byVirtualTerminal ? static_cast<ConsoleDrawing&>(virtualTerminal)
+                                                : static_cast<ConsoleDrawing&>(classic);
+    Screen screen(byVirtualTerminal ? static_cast<Display&>(renderer)
+                                    : static_cast<Display&>(classic));
+    ConsoleKeys bytes(session, drawing, screen);
+    KeyDecoder keys(bytes);
+    Console console(screen, keys);
+    GameState state;
+    int status = 0;
+    try {
+        runProgram(state, console, generator);
+    } catch (const ConsoleEnded& end) {
+        status = end.status;
+    }
+    bytes.presentLast();
+    return status;
+}
 
 int playOnStreams(Generator& generator) {
     DescriptorSink sink(kStandardOutput);
@@ -55,6 +85,31 @@ constexpr std::string_view kUsage =
     "\n"
     "README.txt beside numenhold.exe tells more.\n";
 
+bool hasArgument(int argc, char** argv, std::string_view wanted) {
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] == wanted) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int play(int argc, char** argv) {
+    Generator generator;
+    SystemClock clock;
+    seedRandom(generator, clock);
+    if (ConsoleSession::standardHandlesAreConsole()) {
+        const Drawing wanted =
+            hasArgument(argc, argv, "--vt") ? Drawing::kVirtualTerminal : Drawing::kClassic;
+        try {
+            return playInConsole(generator, wanted);
+        } catch (const ConsoleRefused&) {
+            // Nothing was drawn nor drawn from the generator: the same game on plain streams.
+        }
+    }
+    return playOnStreams(generator);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,8 +119,10 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    Generator generator;
-    SystemClock clock;
-    seedRandom(generator, clock);
-    return playOnStreams(generator);
+    try {
+        return play(argc, argv);
+    } catch (...) {
+        // Unwound to here, the console is given back before the runtime ends the program.
+        throw;
+    }
 }
