@@ -24,3 +24,11 @@ set(CPACK_PACKAGE_FILE_NAME numenhold-${PROJECT_VERSION}-win64)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 set(CPACK_STRIP_FILES ON)
 include(CPack)
+
+if(NUMENHOLD_TESTS AND CMAKE_CROSSCOMPILING_EMULATOR)
+  add_test(NAME windows_zip
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/packaging/windows_zip_test.sh ${CMAKE_CPACK_COMMAND}
+            ${PROJECT_BINARY_DIR} ${PROJECT_VERSION} ${PROJECT_SOURCE_DIR}
+            ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:numenhold-replay>)
+  set_tests_properties(windows_zip PROPERTIES LABELS packaging TIMEOUT 300)
+endif()
