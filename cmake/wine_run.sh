@@ -10,7 +10,8 @@ prefix=$1
 shift
 mkdir -p "$prefix"
 prefix=$(cd "$prefix" && pwd)
-wine=$(command -v wine || command -v wine64 || echo /usr/lib/wine/wine64)
+# Debian 12's wine64 puts its loader in /usr/lib/wine/ only; the wine package adds /usr/bin/wine.
+wine=$(command -v wine || command -v wine64 || ls /usr/lib/wine/wine64 /usr/lib/wine/wine 2>/dev/null | head -1)
 WINEPREFIX=$prefix
 WINEDEBUG=-all
 WINEDLLOVERRIDES="mscoree,mshtml="
@@ -22,7 +23,8 @@ if [ ! -e "$prefix/.made" ]; then
     flock 9
     if [ ! -e "$prefix/.made" ]; then
       "$wine" wineboot --init >/dev/null 2>&1
-      wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
+      wineserver=$(command -v wineserver ||
+        ls /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver 2>/dev/null | head -1)
       "$wineserver" --wait
       touch "$prefix/.made"
     fi
