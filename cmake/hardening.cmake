@@ -16,10 +16,19 @@ check_pie_supported(LANGUAGES CXX)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
 add_compile_options(-fstack-protector-strong)
+if(MINGW)
+  # MinGW keeps the stack protector's guard and its failure routine in libssp, which only the
+  # flag on the link brings in.
+  add_link_options(-fstack-protector-strong)
+endif()
 include(CheckCXXCompilerFlag)
 # Clang takes the other target's protection flag with no more than a warning: each is asked for
-# on its own target only.
-set(numenhold_hardening_flags -fstack-clash-protection)
+# on its own target only. Windows probes every large stack frame itself (and MinGW's GCC 12 fails
+# with an internal compiler error on stack clash protection), so it is left out there.
+set(numenhold_hardening_flags)
+if(NOT WIN32)
+  list(APPEND numenhold_hardening_flags -fstack-clash-protection)
+endif()
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86|x86)$")
   list(APPEND numenhold_hardening_flags -fcf-protection)
 elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64|ARM64)$")

@@ -12,6 +12,12 @@
 #
 # `cmake --build build --target package` builds numenhold_<version>_<arch>.deb in build/.
 
+# The Windows build makes its own download, a zip (cmake/windows_packaging.cmake).
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows_packaging.cmake)
+  return()
+endif()
+
 include(GNUInstallDirs)
 
 set(NUMENHOLD_MAN_PAGE ${PROJECT_SOURCE_DIR}/doc/numenhold.6)

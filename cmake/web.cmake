@@ -112,9 +112,11 @@ add_dependencies(numenhold-web-zip numenhold-page)
 # (node/numenhold-replay.js, node/numenhold-soak.js): the reference games and soak summaries
 # must come out exactly as on x86-64. The WebAssembly is inside the script, so that Node needs
 # no fetch of a file.
-add_executable(numenhold-replay-node tools/replay.cpp tools/replay_main.cpp src/platform/posix_io.cpp)
+# Node's standard streams are bytes already, as on POSIX.
+add_executable(numenhold-replay-node tools/replay.cpp tools/replay_main.cpp
+  src/platform/posix/descriptor_io.cpp src/platform/posix/standard_streams.cpp)
 target_include_directories(numenhold-replay-node PRIVATE tools)
-add_executable(numenhold-soak-node tools/soak.cpp)
+add_executable(numenhold-soak-node tools/soak.cpp src/platform/posix/standard_streams.cpp)
 foreach(tool replay soak)
   target_link_libraries(numenhold-${tool}-node PRIVATE numenhold_core)
   target_link_options(numenhold-${tool}-node PRIVATE

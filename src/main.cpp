@@ -8,27 +8,17 @@
 #include <string_view>
 
 #include "console/keys.hpp"
+#include "platform/command_line.hpp"
+#include "platform/descriptor_io.hpp"
 #include "platform/plain_stream.hpp"
-#include "platform/posix_io.hpp"
+#include "platform/posix/terminal.hpp"
 #include "platform/system_clock.hpp"
-#include "platform/terminal.hpp"
 #include "platform/terminal_renderer.hpp"
 #include "play/program_run.hpp"
 
 namespace {
 
 using namespace numenhold;
-
-// Hands the run its keys as they are read, until it ends or the keys run out.
-void playWithKeys(ProgramRun& run, KeySource& keys) {
-    while (!run.ended()) {
-        if (const std::optional<Key> key = keys.nextKey()) {
-            run.feed(*key);
-        } else {
-            run.endInput();
-        }
-    }
-}
 
 int playOnTerminal(Seed seed) {
     // Holds the terminal for the whole run; its destruction gives it back, on every way out.
@@ -39,7 +29,7 @@ int playOnTerminal(Seed seed) {
     KeyDecoder keys(bytes);
     int status = 0;
     try {
-        playWithKeys(run, keys);
+        playToTheEnd(run, keys);
     } catch (const TerminalEnded& end) {
         status = end.status;
     }
@@ -63,7 +53,7 @@ int playOnStreams(Seed seed) {
     KeyDecoder keys(bytes);
     try {
         ProgramRun run(seed, stream);
-        playWithKeys(run, keys);
+        playToTheEnd(run, keys);
         stream.finish(run.screen());
     } catch (const OutputClosed&) {
         // Nobody reads any more: the run ends quietly, as after a quit.
@@ -85,27 +75,10 @@ constexpr std::string_view kUsage =
     "\n"
     "The manual: man numenhold\n";
 
-constexpr std::string_view kVersion = "numenhold 0.73\n";
-
-// What --help or --version asks to be printed instead of a game; nothing for any other command
-// line (other arguments are ignored). The first of the two wins.
-std::string_view answerToCommandLine(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--help") {
-            return kUsage;
-        }
-        if (argument == "--version") {
-            return kVersion;
-        }
-    }
-    return {};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const std::string_view answer = answerToCommandLine(argc, argv); !answer.empty()) {
+    if (const std::string_view answer = answerToCommandLine(argc, argv, kUsage); !answer.empty()) {
         letFailedWritesEndQuietly();
         writeAll(STDOUT_FILENO, answer, nullptr);
         return 0;

@@ -8,7 +8,8 @@
 #include <string_view>
 
 #include "numerics/random.hpp"
-#include "platform/posix_io.hpp"
+#include "platform/descriptor_io.hpp"
+#include "platform/standard_streams.hpp"
 #include "replay.hpp"
 
 namespace {
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
+    numenhold::useBinaryStandardStreams();
     const std::string keys = numenhold::readAll(STDIN_FILENO);
     numenhold::writeAll(STDOUT_FILENO, numenhold::replay(seed, keys), nullptr);
     return 0;

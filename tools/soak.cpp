@@ -30,6 +30,7 @@
 #include "game/game_state.hpp"
 #include "numerics/number_reader.hpp"
 #include "numerics/random.hpp"
+#include "platform/standard_streams.hpp"
 #include "play/program_run.hpp"
 
 namespace {
@@ -452,6 +453,7 @@ bool parseCount(const char* text, std::uint64_t& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    numenhold::useBinaryStandardStreams();
     std::uint64_t turns = 1'000'000;
     std::uint64_t seed = 1;
     for (int i = 1; i < argc; i += 2) {

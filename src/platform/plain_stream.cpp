@@ -1,6 +1,6 @@
 #include "platform/plain_stream.hpp"
 
-#include "platform/posix_io.hpp"
+#include "platform/descriptor_io.hpp"
 
 namespace numenhold {
 namespace {

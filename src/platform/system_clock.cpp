@@ -1,8 +1,8 @@
 #include "platform/system_clock.hpp"
 
-#include <time.h>
-
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 
 namespace numenhold {
 
@@ -13,13 +13,21 @@ std::uint32_t ticksAtTimeOfDay(std::int64_t microsecondsSinceMidnight) {
     return static_cast<std::uint32_t>(std::min<std::int64_t>(ticks, kTicksPerDay - 1));
 }
 
+// Standard C++ only, the same on every system. The local time's static buffer is read at once,
+// on the program's one thread.
 std::uint32_t SystemClock::ticksSinceMidnight() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    tm local{};
-    localtime_r(&now.tv_sec, &local);
-    const std::int64_t seconds = local.tm_hour * 3600LL + local.tm_min * 60LL + local.tm_sec;
-    return ticksAtTimeOfDay(seconds * 1000000 + now.tv_nsec / 1000);
+    using namespace std::chrono;
+    const system_clock::time_point now = system_clock::now();
+    const time_point<system_clock, seconds> second = floor<seconds>(now);
+    const auto microsecondsIntoSecond = duration_cast<microseconds>(now - second).count();
+    const std::time_t wholeSeconds = system_clock::to_time_t(second);
+    const std::tm* local = std::localtime(&wholeSeconds);
+    if (local == nullptr) {
+        return 0;
+    }
+    const std::int64_t secondsSinceMidnight =
+        local->tm_hour * 3600LL + local->tm_min * 60LL + local->tm_sec;
+    return ticksAtTimeOfDay(secondsSinceMidnight * 1000000 + microsecondsIntoSecond);
 }
 
 }  // namespace numenhold

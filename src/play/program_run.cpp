@@ -104,4 +104,14 @@ void ProgramRun::Tracker::questionAsked(const Screen& screen) {
     next_.questionAsked(screen);
 }
 
+void playToTheEnd(ProgramRun& run, KeySource& keys) {
+    while (!run.ended()) {
+        if (const std::optional<Key> key = keys.nextKey()) {
+            run.feed(*key);
+        } else {
+            run.endInput();
+        }
+    }
+}
+
 }  // namespace numenhold

@@ -119,4 +119,8 @@ class ProgramRun {
     Task<RunEnd> program_;
 };
 
+// Hands the run its keys as they are read from a source that waits for them (a terminal, a
+// console, a pipe), until it ends or the keys run out.
+void playToTheEnd(ProgramRun& run, KeySource& keys);
+
 }  // namespace numenhold

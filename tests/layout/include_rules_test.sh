@@ -24,8 +24,11 @@ fail() {
   status=1
 }
 
-# Program entries may include anything: main.cpp, and the page's entry among the platform files.
-is_entry() { [ "$1" = src/platform/web/web_main.cpp ]; }
+# Program entries may include anything: main.cpp, and among the platform files the page's entry
+# and the Windows program's.
+is_entry() {
+  [ "$1" = src/platform/web/web_main.cpp ] || [ "$1" = src/platform/windows/windows_main.cpp ]
+}
 
 for layer in "${!may_include[@]}"; do
   while IFS= read -r file; do

@@ -6,7 +6,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,6 +17,7 @@
 #include <string_view>
 
 #include "support/child_process.hpp"
+#include "support/pty_headers.hpp"
 
 namespace numenhold {
 namespace {

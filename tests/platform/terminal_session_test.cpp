@@ -1,8 +1,7 @@
 // The terminal session and its key source in this process, on a pseudo-terminal that is not the
 // controlling terminal: a hang-up shows only in the reads, and a crash can be watched from here.
-#include "platform/terminal.hpp"
+#include "platform/posix/terminal.hpp"
 
-#include <pty.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -17,6 +16,7 @@
 #include <string>
 
 #include "support/child_process.hpp"
+#include "support/pty_headers.hpp"
 
 namespace numenhold {
 namespace {

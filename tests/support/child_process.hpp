@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -13,7 +12,6 @@
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
-#include <utmp.h>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/pty_headers.hpp"
 #include "support/terminal_emulator.hpp"
 
 namespace numenhold::testing {

@@ -46,7 +46,7 @@
 
 #include "console/keys.hpp"
 #include "console/screen.hpp"
-#include "platform/posix_io.hpp"
+#include "platform/descriptor_io.hpp"
 #include "platform/terminal_renderer.hpp"
 
 namespace numenhold {

@@ -1,12 +1,12 @@
-#include "platform/terminal.hpp"
+#include "platform/posix/terminal.hpp"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #if defined(__linux__)
 #include <sys/syscall.h>
 #endif
+#include <sys/select.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -67,10 +67,10 @@ constexpr std::size_t kKernelSignalSetBytes = (_NSIG - 1) / 8;
 struct KernelAction {
     alignas(16) std::array<unsigned char, 64> bytes{};
 };
+constexpr std::size_t kMostReserved = 8;
 #else
 #define NUMENHOLD_KERNEL_ACTIONS 0
 #endif
-constexpr std::size_t kMostReserved = 8;
 
 constexpr std::size_t kMostHandled = 128;
 constexpr std::size_t kFreshLineCapacity = 32;
@@ -106,7 +106,7 @@ struct SignalShared {
     int input = -1;
     int output = -1;
     termios found{};
-    // The self-pipe: a handler writes a byte so that a poll about to start does not sleep
+    // The self-pipe: a handler writes a byte so that a select about to start does not sleep
     // through the signal.
     int wakeRead = -1;
     int wakeWrite = -1;
@@ -215,6 +215,16 @@ void stopEndingClock() {
     shared.endingClock = 0;
 }
 
+// Waits until the terminal takes bytes again, for at most `milliseconds`. A terminal is waited
+// on with select, never with poll: some systems (macOS) do not support poll on a terminal.
+void waitUntilWritable(int fd, int milliseconds) {
+    fd_set writable;
+    FD_ZERO(&writable);
+    FD_SET(fd, &writable);
+    timeval timeout{milliseconds / 1000, (milliseconds % 1000) * 1000};
+    select(fd + 1, nullptr, &writable, nullptr, &timeout);
+}
+
 // Writes the bytes whole, unless the terminal is gone or the ending clock's time is up (after
 // which nothing more is tried: every write would wait for a terminal that takes nothing).
 void writeWhileTimeLasts(std::string_view bytes) {
@@ -227,8 +237,7 @@ void writeWhileTimeLasts(std::string_view bytes) {
             continue;
         } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             // Someone left the terminal non-blocking; the ending clock still bounds the wait.
-            pollfd entry{shared.output, POLLOUT, 0};
-            poll(&entry, 1, 100);
+            waitUntilWritable(shared.output, 100);
         } else {
             break;
         }
@@ -393,7 +402,7 @@ void install(int signo, void (*handler)(int), bool keepIgnored, const sigset_t& 
     struct sigaction action {};
     action.sa_handler = handler;
     action.sa_mask = mask;
-    // No SA_RESTART: a signal must interrupt a blocked poll or write so the loop can act on it.
+    // No SA_RESTART: a signal must interrupt a blocked select or write so the loop can act on it.
     action.sa_flags = flags;
     if (sigaction(signo, &action, nullptr) != 0) {
         return;
@@ -448,9 +457,11 @@ void installEndingHandlers() {
     for (int signo : kOtherEndingSignals) {
         install(signo, onEndingSignal, true, allButAlarm, flags);
     }
+#if defined(SIGRTMIN) && defined(SIGRTMAX)  // macOS has no real-time signals
     for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) {
         install(signo, onEndingSignal, true, allButAlarm, flags);
     }
+#endif
     installForReservedSignals();
 }
 
@@ -495,7 +506,7 @@ void takeTerminal() {
     // (normally on): Ctrl+C, Ctrl+\ and Ctrl+Z stay signals.
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
     // Control and line settings (speed, character size) are the line's own: left as found.
-    // Reads wait for one byte, however long it takes; the Escape wait uses poll instead.
+    // Reads wait for one byte, however long it takes; the Escape wait uses select instead.
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
 
@@ -768,33 +779,34 @@ std::optional<std::uint8_t> TerminalKeys::waitHere(int timeoutMilliseconds) {
             const long long left = deadline - millisecondsNow();
             wait = left > 0 ? static_cast<int>(left) : 0;
         }
-        std::array<pollfd, 2> waitOn = {
-            pollfd{terminal_.input(), POLLIN, 0},
-            pollfd{shared.wakeRead, POLLIN, 0},
-        };
-        const int ready = poll(waitOn.data(), shared.wakeRead >= 0 ? 2 : 1, wait);
-        if (ready < 0) {
+        fd_set ready;
+        FD_ZERO(&ready);
+        FD_SET(terminal_.input(), &ready);
+        if (shared.wakeRead >= 0) {
+            FD_SET(shared.wakeRead, &ready);
+        }
+        timeval timeout{wait / 1000, (wait % 1000) * 1000};
+        const int highest = std::max(terminal_.input(), shared.wakeRead);
+        const int found =
+            select(highest + 1, &ready, nullptr, nullptr, wait >= 0 ? &timeout : nullptr);
+        if (found < 0) {
             if (errno == EINTR) {
                 continue;
             }
             throw TerminalEnded{kHangUpStatus};
         }
-        if (ready == 0) {
+        if (found == 0) {
             return std::nullopt;
         }
-        if (waitOn[1].revents != 0) {
+        if (shared.wakeRead >= 0 && FD_ISSET(shared.wakeRead, &ready)) {
             drainWakePipe();
             continue;
         }
-        if ((waitOn[0].revents & POLLIN) != 0) {
-            knownWaiting_ = std::max<std::size_t>(bytesWaiting(terminal_.input()), 1);
-            if (const std::optional<std::uint8_t> byte = readWaitingByte()) {
-                return byte;
-            }
-            continue;
+        // Readable: a byte, or (a terminal that hung up) the end or an error.
+        knownWaiting_ = std::max<std::size_t>(bytesWaiting(terminal_.input()), 1);
+        if (const std::optional<std::uint8_t> byte = readWaitingByte()) {
+            return byte;
         }
-        // POLLHUP, POLLERR or POLLNVAL without input: the terminal is gone.
-        throw TerminalEnded{kHangUpStatus};
     }
 }
 

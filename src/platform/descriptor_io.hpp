@@ -1,6 +1,7 @@
 // Whole writes and reads on file descriptors, for the terminal, the plain stream and the tools.
 // Every call is retried when a signal interrupts it, and a descriptor that someone else left
-// non-blocking is waited on with poll instead of being spun on.
+// non-blocking is waited on instead of being spun on. One implementation per system: posix/ and
+// windows/.
 #pragma once
 
 #include <cstddef>

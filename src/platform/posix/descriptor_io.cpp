@@ -1,7 +1,8 @@
-#include "platform/posix_io.hpp"
+#include "platform/descriptor_io.hpp"
 
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/select.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,10 +10,17 @@
 namespace numenhold {
 namespace {
 
-void waitFor(int fd, short events) {
-    pollfd entry{fd, events, 0};
+enum class Direction { kRead, kWrite };
+
+// select, not poll: the descriptor may be a terminal, which poll does not support everywhere
+// (macOS).
+void waitFor(int fd, Direction direction) {
+    fd_set ready;
+    FD_ZERO(&ready);
+    FD_SET(fd, &ready);
     // Interrupted or not, the caller tries its read or write again.
-    poll(&entry, 1, -1);
+    select(fd + 1, direction == Direction::kRead ? &ready : nullptr,
+           direction == Direction::kWrite ? &ready : nullptr, nullptr, nullptr);
 }
 
 }  // namespace
@@ -36,7 +44,7 @@ WriteResult writeAll(int fd, std::string_view bytes, const std::function<bool()>
             continue;
         }
         if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            waitFor(fd, POLLOUT);
+            waitFor(fd, Direction::kWrite);
             continue;
         }
         return WriteResult::kFailed;
@@ -58,7 +66,7 @@ ReadResult readOneByte(int fd) {
             continue;
         }
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            waitFor(fd, POLLIN);
+            waitFor(fd, Direction::kRead);
             continue;
         }
         return {ReadResult::Kind::kFailed};
@@ -83,7 +91,7 @@ std::string readAll(int fd) {
         } else if (got < 0 && errno == EINTR) {
             continue;
         } else if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            waitFor(fd, POLLIN);
+            waitFor(fd, Direction::kRead);
         } else {
             return bytes;
         }
@@ -100,6 +108,14 @@ bool waitForInput(int input, int output) {
                 continue;
             }
             return true;  // the read will tell
+        }
+        // Where poll does not support terminals (macOS) it reports one as not open: the wait is
+        // then for the input alone, and an output that went away shows at the next write.
+        const bool terminalRefused = ((entries[0].revents | entries[1].revents) & POLLNVAL) != 0 &&
+                                     (isatty(input) == 1 || isatty(output) == 1);
+        if (terminalRefused) {
+            waitFor(input, Direction::kRead);
+            return true;
         }
         if ((entries[1].revents & kGone) != 0) {
             return false;
