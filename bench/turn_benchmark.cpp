@@ -140,6 +140,41 @@ GameState plagueOnMillions() {
     return g;
 }
 
+// The plagues that a count no death can move used to send down the rolls one at a time: as
+// the reassignment from no occupation makes them, with food and houses for everyone.
+GameState fedPlague(float civilians) {
+    GameState g = settlement();
+    g.civilians = civilians;
+    g.food = 1e9f;
+    g.houses = 1e9f;
+    g.plague = 100;
+    return g;
+}
+
+// Five occupations of sixteen million; the doctors are 1E-30, so nobody is saved.
+GameState fiveOccupationsWithTinyDoctors() {
+    GameState g = fedPlague(16'000'000);
+    g.farmers = 16'000'000;
+    g.soldiers = 16'000'000;
+    g.woodcutters = 16'000'000;
+    g.firefighters = 16'000'000;
+    g.doctors = 1e-30f;
+    return g;
+}
+
+// Sixteen million civilians who die beside 89 million woodcutters whom a death cannot move.
+GameState civiliansBesideHugeWoodcutters() {
+    GameState g = fedPlague(16'000'000);
+    g.woodcutters = 89'000'000;
+    return g;
+}
+
+GameState civiliansWithTinyFirefighters() {
+    GameState g = fedPlague(27'000'000);
+    g.firefighters = 1e-30f;
+    return g;
+}
+
 GameState everyWorstAtOnce() {
     GameState g = fireOnAFractionalStock();
     g.civilians = 1e30f;
@@ -169,6 +204,9 @@ std::vector<TurnKind> turnKinds() {
         {"BM_TurnFireOnAFractionalStock", fireOnAFractionalStock()},
         {"BM_TurnEveryWorstAtOnce", everyWorstAtOnce()},
         {"BM_TurnPlagueOnMillions", plagueOnMillions()},
+        {"BM_TurnPlagueOnFiveOccupationsWith1E-30Doctors", fiveOccupationsWithTinyDoctors()},
+        {"BM_TurnPlagueOnCiviliansBesideHugeWoodcutters", civiliansBesideHugeWoodcutters()},
+        {"BM_TurnPlagueOn27MillionWith1E-30Firefighters", civiliansWithTinyFirefighters()},
     };
 }
 

@@ -149,11 +149,15 @@ Settlement survey(const GameState& g) {
     return s;
 }
 
-// Deaths while every count is below 2^24 and a whole number of 2^-36: a death of one from a
-// count of 1 or more is then an exact step, and the six-term recount is exact too, so the
-// followers are an integer total (in 2^-36) that a death lowers by 2^36. The walk over the
-// wanted draws goes on until a death changes what the rolls look for: an occupation falls below
-// 1, or nobody is counted any more.
+// The walk over the wanted draws sees every roll that can kill, and must stop where the rolls
+// would look afresh: where an occupation falls below 1, and where the followers are counted as
+// 0. It can tell both in two cases:
+// - Every count is 0 or more. Then whoever holds 1 or more keeps the recount above 0, so the
+//   followers are never 0 while the walk goes on; any count may be large or tiny.
+// - Every count is below 2^24 and a whole number of 2^-36, negative ones among them. A death is
+//   then an exact step, and so is the six-term recount: the followers are an integer total (in
+//   2^-36) that a death lowers by 2^36.
+// The recount the rolls leave behind is the one made as the last roll began, before its death.
 constexpr float kCountUnits = 0x1p36f;
 constexpr std::int64_t kOneInUnits = std::int64_t{1} << 36;
 
@@ -161,6 +165,15 @@ bool countsInUnits(const GameState& g) {
     for (Occupation occupation : kByFace) {
         const float count = g.*occupation;
         if (!(count > -16777216.0f && count < 16777216.0f) || !isWhole(count * kCountUnits)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool noCountBelowZero(const GameState& g) {
+    for (Occupation occupation : kByFace) {
+        if (!(g.*occupation >= 0)) {
             return false;
         }
     }
@@ -178,11 +191,13 @@ std::int64_t followersInUnits(const GameState& g) {
 struct DeathsOnTheWalk {
     GameState& g;
     Settlement settlement;
-    std::int64_t total;
-    std::int64_t totalAtLastRoll = 0;  // the recount as the last roll began
+    bool countsTotal;    // some count is below 0: the total in units tells when nobody is left
+    std::int64_t total;  // in units, when counted
+    float* lastStruck = nullptr;  // the count the last roll lowered, if it killed
+    float beforeLastDeath = 0;
 
     [[gnu::always_inline]] bool operator()(std::uint32_t atFound, std::uint32_t face) {
-        totalAtLastRoll = total;
+        lastStruck = nullptr;
         if ((settlement.changeable >> face & 1u) == 0) {
             return true;
         }
@@ -191,12 +206,31 @@ struct DeathsOnTheWalk {
             return true;
         }
         float& struck = g.*kByFace[face];
+        lastStruck = &struck;
+        beforeLastDeath = struck;
         struck = unitStep(struck, UnitStep::kDown);
-        total -= kOneInUnits;
         if (face == 2) {
             settlement.failingSaves = failingSavesAgainst(g.doctors);  // fewer doctors save fewer
         }
-        return struck >= 1 && total != 0;
+        if (countsTotal) {
+            total -= kOneInUnits;
+            if (total == 0) {
+                return false;
+            }
+        }
+        return struck >= 1;
+    }
+
+    // The followers as the last roll counted them, before it struck.
+    float followersAtLastRoll() const {
+        if (lastStruck == nullptr) {
+            return store(headCount(g));
+        }
+        const float after = *lastStruck;
+        *lastStruck = beforeLastDeath;
+        const float followers = store(headCount(g));
+        *lastStruck = after;
+        return followers;
     }
 };
 
@@ -244,8 +278,10 @@ bool victimRollsOnTheGenerator(GameState& g, Generator& generator) {
             rolls = allowed;
             break;
         }
-        if (countsInUnits(g)) {
-            DeathsOnTheWalk deaths{g, settlement, followersInUnits(g)};
+        const bool noneBelowZero = noCountBelowZero(g);
+        if (noneBelowZero || countsInUnits(g)) {
+            DeathsOnTheWalk deaths{g, settlement, !noneBelowZero,
+                                   noneBelowZero ? 0 : followersInUnits(g)};
             std::uint64_t made = 0;
             const RollsMade walked =
                 drawWalk::hasAvx2()
@@ -255,7 +291,7 @@ bool victimRollsOnTheGenerator(GameState& g, Generator& generator) {
             draws += walked.draws;
             lastFace = walked.face;
             rolls += static_cast<std::uint32_t>(made);
-            g.followers = static_cast<float>(deaths.totalAtLastRoll) / kCountUnits;
+            g.followers = deaths.followersAtLastRoll();
             recount = true;  // an occupation emptied or nobody is counted: look again
             continue;
         }

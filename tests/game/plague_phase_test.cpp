@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "game/phases.hpp"
+#include "support/awkward_values.hpp"
 #include "support/scripted_random.hpp"
+#include "support/state_bits.hpp"
 
 namespace numenhold {
 namespace {
@@ -253,6 +255,77 @@ TEST(PlaguePhase, RollsEndWhenNoOccupationHoldsAWholeFollower) {
     EXPECT_EQ(g.choice, 0);
     EXPECT_EQ(g.plague, 4.5f);
     EXPECT_TRUE(active.usedExactly());
+}
+
+// The rolls on the game's generator against the same rolls drawn one by one as they are
+// written: every field, the generator's state and the number of draws, bit for bit.
+void expectTheLiteralRolls(const GameState& start, std::uint32_t seed) {
+    Generator onTheGenerator(seed);
+    Generator oneByOne(seed);
+    testing::DrawsOneByOne literal(oneByOne);
+    GameState fast = start;
+    GameState slow = start;
+    runPlaguePhase(fast, onTheGenerator);
+    runPlaguePhase(slow, literal);
+    testing::expectSameBits(fast, slow, start);
+    EXPECT_EQ(onTheGenerator.state(), oneByOne.state()) << testing::describe(start);
+    EXPECT_EQ(onTheGenerator.draws(), oneByOne.draws()) << testing::describe(start);
+}
+
+struct Plague {
+    const char* what;
+    People people;
+};
+
+// Counts that the integer total of the followers cannot hold (tiny, 2^24 and over) beside
+// counts that deaths lower, doctors who save some and die, occupations that die out, and
+// negative fractions, which leave the rolls only the literal way.
+const Plague kAwkwardPlagues[] = {
+    {"1E-30 doctors", {.civilians = 3000, .doctors = 1e-30f, .soldiers = 2000}},
+    {"half a doctor", {.farmers = 4000.5f, .doctors = 0.5f, .firefighters = 1e-30f}},
+    {"one doctor, who dies", {.civilians = 900, .doctors = 1, .woodcutters = 1e-30f}},
+    {"a doctor and a half", {.civilians = 2500, .doctors = 1.5f, .soldiers = 1e-30f}},
+    {"sixty doctors who die", {.civilians = 2000, .doctors = 60, .woodcutters = 1e-30f}},
+    {"an occupation that dies out", {.civilians = 5, .farmers = 6000, .soldiers = 1e-30f}},
+    {"fractions dying out",
+     {.civilians = 3.5f, .farmers = 1500.25f, .doctors = 2.75f, .firefighters = 1e-30f}},
+    {"a negative fraction", {.civilians = 3000, .farmers = -0.5f, .doctors = 1e-30f}},
+    {"negative fractions in units", {.civilians = 3000, .farmers = -2.5f, .soldiers = 10}},
+    {"nearly nobody, counted in units", {.civilians = 300, .farmers = -298.5f}},
+    {"forty doctors beside 1E-30", {.civilians = 3000, .doctors = 40, .woodcutters = 1e-30f}},
+    {"doctors above 100 and a tiny count", {.civilians = 4000, .doctors = 150, .soldiers = 1e-30f}},
+};
+
+TEST(PlaguePhase, RollsWithAwkwardCountsMatchTheLiteralRolls) {
+    for (const Plague& plague : kAwkwardPlagues) {
+        for (std::uint32_t seed : {1u, 2654435761u, 4000000000u}) {
+            SCOPED_TRACE(plague.what);
+            expectTheLiteralRolls(settlement(plague.people, 50), seed);
+        }
+    }
+}
+
+// Millions of rolls: every face wanted, a count of 2^24 and over beside the ones that die, and
+// the most rolls a turn makes.
+const Plague kLongPlagues[] = {
+    {"every face, one doctor, 2^24 woodcutters",
+     {.civilians = 5000,
+      .farmers = 3000,
+      .doctors = 1,
+      .soldiers = 2000,
+      .woodcutters = 16777216,
+      .firefighters = 1000}},
+    {"8388607.5 beside 1E-30", {.civilians = 8388607.5f, .soldiers = 1e-30f}},
+    {"counts of 2^24 and over that a death moves",
+     {.civilians = 16777216, .farmers = 16777218, .doctors = 1e-30f, .soldiers = 2000}},
+    {"a count that no death moves", {.civilians = 3000, .doctors = 20, .woodcutters = 30000000}},
+};
+
+TEST(PlaguePhase, LongRollsWithAwkwardCountsMatchTheLiteralRolls) {
+    for (const Plague& plague : kLongPlagues) {
+        SCOPED_TRACE(plague.what);
+        expectTheLiteralRolls(settlement(plague.people, 50), 12345);
+    }
 }
 
 // Counts the draws of the game's own generator.
