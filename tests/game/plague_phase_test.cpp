@@ -305,6 +305,39 @@ TEST(PlaguePhase, RollsWithAwkwardCountsMatchTheLiteralRolls) {
     }
 }
 
+// The rolls through the game's generator, in batches of segments, for every set of occupations
+// a roll can find: each with enough people for thousands of rolls, deaths everywhere, and 60
+// doctors among them (who save some and die) or none; the others hold half a follower or
+// 1E-30, so that the rolls pass them over.
+TEST(PlaguePhase, RollsOnEverySetOfOccupationsMatchTheLiteralRolls) {
+    for (std::uint32_t present = 1; present < 64 && !HasFailure(); ++present) {
+        GameState g = settlement({}, 50);
+        float GameState::*const occupations[] = {&GameState::civilians,   &GameState::farmers,
+                                                 &GameState::doctors,     &GameState::soldiers,
+                                                 &GameState::woodcutters, &GameState::firefighters};
+        for (std::uint32_t face = 0; face < 6; ++face) {
+            const bool here = (present >> face & 1u) != 0;
+            g.*occupations[face] = here ? (face == 2 ? 60.0f : 9000.0f + static_cast<float>(face))
+                                        : (face % 2 == 0 ? 0.5f : 1e-30f);
+        }
+        SCOPED_TRACE(present);
+        expectTheLiteralRolls(g, present * 2654435761u);
+    }
+}
+
+// Roll counts on either side of where the rolls go in batches, from a single roll up.
+TEST(PlaguePhase, RollCountsFromOneUpMatchTheLiteralRolls) {
+    for (float civilians : {1.0f, 2.0f, 6141.0f, 6144.0f, 6147.0f, 8190.0f, 200000.0f}) {
+        for (std::uint32_t seed : {3u, 77u}) {
+            SCOPED_TRACE(civilians);
+            expectTheLiteralRolls(settlement({.civilians = civilians, .soldiers = 1e-30f}, 50),
+                                  seed);
+            expectTheLiteralRolls(
+                settlement({.civilians = civilians, .doctors = 30, .woodcutters = 5}, 50), seed);
+        }
+    }
+}
+
 // Millions of rolls: every face wanted, a count of 2^24 and over beside the ones that die, and
 // the most rolls a turn makes.
 const Plague kLongPlagues[] = {
