@@ -1,7 +1,10 @@
 // The cost of one simulated turn, one kind of turn per benchmark: every iteration starts from the
 // same state and the same generator state, so each benchmark times the same turn again and again.
 // Each reports its draws per turn; BM_BareDraws/N times N bare draws made one by one in the same
-// run, for each benchmark's N, to compare with.
+// run, for each benchmark's N, to compare with. A turn with victim rolls is followed by its bound,
+// BM_BareVectorMultiplyAdds/N: the N victim draws its rolls look at (a miss or a hit each, one
+// multiply-add of the generator in a vector lane) as bare multiply-adds in the vectors of the
+// same width.
 //
 // The kinds: the new game's first turn; counts in the millions; counts of 1E30; and the turns
 // that were slow when their loops went one step at a time: a plague on a people whose only
@@ -19,6 +22,7 @@
 
 #include "game/game_state.hpp"
 #include "game/initial_state.hpp"
+#include "game/phases.hpp"
 #include "numerics/random.hpp"
 #include "play/turn_cycle.hpp"
 
@@ -140,6 +144,41 @@ GameState plagueOnMillions() {
     return g;
 }
 
+// The plagues that a count no death can move used to send down the rolls one at a time: as
+// the reassignment from no occupation makes them, with food and houses for everyone.
+GameState fedPlague(float civilians) {
+    GameState g = settlement();
+    g.civilians = civilians;
+    g.food = 1e9f;
+    g.houses = 1e9f;
+    g.plague = 100;
+    return g;
+}
+
+// Five occupations of sixteen million; the doctors are 1E-30, so nobody is saved.
+GameState fiveOccupationsWithTinyDoctors() {
+    GameState g = fedPlague(16'000'000);
+    g.farmers = 16'000'000;
+    g.soldiers = 16'000'000;
+    g.woodcutters = 16'000'000;
+    g.firefighters = 16'000'000;
+    g.doctors = 1e-30f;
+    return g;
+}
+
+// Sixteen million civilians who die beside 89 million woodcutters whom a death cannot move.
+GameState civiliansBesideHugeWoodcutters() {
+    GameState g = fedPlague(16'000'000);
+    g.woodcutters = 89'000'000;
+    return g;
+}
+
+GameState civiliansWithTinyFirefighters() {
+    GameState g = fedPlague(27'000'000);
+    g.firefighters = 1e-30f;
+    return g;
+}
+
 GameState everyWorstAtOnce() {
     GameState g = fireOnAFractionalStock();
     g.civilians = 1e30f;
@@ -148,6 +187,46 @@ GameState everyWorstAtOnce() {
     g.woodcutters = 0.5f;
     g.trees = 1e30f;
     return g;
+}
+
+// The vectors of the victim rolls: sixteen 32-bit lanes, four side by side. Wider than the
+// baseline's registers, which the compiler notes; they are never passed to a function.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wunknown-warning-option"
+#endif
+#pragma GCC diagnostic ignored "-Wpsabi"
+using Lanes = std::uint32_t __attribute__((vector_size(64)));
+constexpr std::uint64_t kLanes = 16;
+
+#if defined(NUMENHOLD_TARGET_CLONES) && (defined(__x86_64__) || defined(__i386__))
+[[gnu::target_clones("avx512f", "avx2", "default")]]
+#endif
+std::uint32_t
+bareMultiplyAdds(std::uint64_t laneSteps) {
+    Lanes x[4];
+    for (std::uint32_t v = 0; v < 4; ++v) {
+        x[v] = Lanes{} + (v + 1);
+    }
+    for (std::uint64_t i = 0; i < laneSteps / kLanes / 4; ++i) {
+#pragma GCC unroll 4
+        for (int v = 0; v < 4; ++v) {
+            x[v] = x[v] * 134775813u + 1u;
+        }
+    }
+    std::uint32_t sum = 0;
+    for (int v = 0; v < 4; ++v) {
+        for (std::uint64_t lane = 0; lane < kLanes; ++lane) {
+            sum += x[v][lane];
+        }
+    }
+    return sum;
+}
+
+void BM_BareVectorMultiplyAdds(benchmark::State& state) {
+    const auto laneSteps = static_cast<std::uint64_t>(state.range(0));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bareMultiplyAdds(laneSteps));
+    }
 }
 
 struct TurnKind {
@@ -169,6 +248,9 @@ std::vector<TurnKind> turnKinds() {
         {"BM_TurnFireOnAFractionalStock", fireOnAFractionalStock()},
         {"BM_TurnEveryWorstAtOnce", everyWorstAtOnce()},
         {"BM_TurnPlagueOnMillions", plagueOnMillions()},
+        {"BM_TurnPlagueOnFiveOccupationsWith1E-30Doctors", fiveOccupationsWithTinyDoctors()},
+        {"BM_TurnPlagueOnCiviliansBesideHugeWoodcutters", civiliansBesideHugeWoodcutters()},
+        {"BM_TurnPlagueOn27MillionWith1E-30Firefighters", civiliansWithTinyFirefighters()},
     };
 }
 
@@ -178,6 +260,20 @@ std::uint64_t drawsOfTurn(const GameState& start) {
     startTurn(g);
     simulateTurn(g, generator);
     return generator.draws();
+}
+
+// The victim draws the turn's rolls look at: the plague phase's draws but the six save draws of
+// each roll.
+std::uint64_t victimDrawsOfTurn(const GameState& start) {
+    Generator generator(kSeed);
+    GameState g = start;
+    startTurn(g);
+    runFoodPhase(g, generator);
+    const std::uint64_t before = generator.draws();
+    runPlaguePhase(g, generator);
+    const auto rolls = static_cast<std::uint64_t>(g.choice);
+    const std::uint64_t draws = generator.draws() - before;
+    return draws > 6 * rolls ? draws - 6 * rolls : 0;
 }
 
 void runTurns(benchmark::State& state, const GameState& start, std::uint64_t draws) {
@@ -236,6 +332,11 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(kind.name, [kind, draws](benchmark::State& state) {
             runTurns(state, kind.start, draws);
         });
+        const std::uint64_t victimDraws = victimDrawsOfTurn(kind.start);
+        if (victimDraws > 1000) {
+            benchmark::RegisterBenchmark("BM_BareVectorMultiplyAdds", BM_BareVectorMultiplyAdds)
+                ->Arg(static_cast<std::int64_t>(victimDraws));
+        }
     }
     auto* bare = benchmark::RegisterBenchmark("BM_BareDraws", BM_BareDraws);
     for (std::uint64_t draws : drawCounts) {

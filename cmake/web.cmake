@@ -11,6 +11,9 @@ set(NUMENHOLD_NODE_MODULES ${CMAKE_SOURCE_DIR}/node_modules CACHE PATH
 # and the new versions know.
 add_link_options(-sTOTAL_STACK=5242880)
 
+# The plague's vector kernel in WebAssembly's 128-bit SIMD, which every current browser runs.
+target_compile_options(numenhold_numerics PRIVATE -msimd128)
+
 add_executable(numenhold-web
   src/platform/web/web_main.cpp
   src/platform/web/page_bridge.cpp

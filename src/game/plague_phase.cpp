@@ -1,286 +1,28 @@
 // Plague: with no plague running an outbreak is rolled; an outbreak or a running plague kills
 // followers one roll at a time, doctors saving some; a new outbreak is given its level, and the
 // doctors bring the level down.
+//
+// The phase's rule comes first, step by step. Below it are the victim rolls as they are
+// written, one draw at a time, and then the same rolls on the generator's integer draws, which
+// give the same results at a cost that does not grow with the rolls the way the literal ones do.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
 #include "game/phases.hpp"
 #include "game/removal_passes.hpp"
 #include "numerics/draw_search.hpp"
-#include "numerics/draw_walk.hpp"
+#include "numerics/draw_segments.hpp"
 #include "numerics/statement_locations.hpp"
 #include "numerics/unit_steps.hpp"
 
 namespace numenhold {
 namespace {
 
-// Beyond this many victim rolls in one turn the rest are not made: the count of rolls, kept in
-// single precision, stops growing at 2^24, and with it the test that ends them.
-constexpr std::uint32_t kMostVictimRolls = (std::uint32_t{1} << 24) + 1;
-
-// The occupations by the face of the victim draw: face f is occupation number f + 1.
-constexpr std::array<Occupation, 6> kByFace{&GameState::civilians,   &GameState::farmers,
-                                            &GameState::doctors,     &GameState::soldiers,
-                                            &GameState::woodcutters, &GameState::firefighters};
-
-// The six save draws go by occupation number 1, 2, 4, 3, 5, 6: which of them is each face's.
-constexpr std::array<std::uint32_t, 6> kSaveDrawOfFace{0, 1, 3, 2, 4, 5};
-
-float& occupationNumbered(GameState& g, int number) {
-    return g.*kByFace[static_cast<std::size_t>(number - 1)];
-}
-
-// Fractional counts can leave every occupation below 1 while the followers still add up to
-// something; a victim draw could then never find anyone.
-bool anyoneToStrike(const GameState& g) {
-    return g.civilians >= 1 || g.farmers >= 1 || g.doctors >= 1 || g.soldiers >= 1 ||
-           g.woodcutters >= 1 || g.firefighters >= 1;
-}
-
-// A settlement of fewer than a hundred counts as one hundred in the doctors' share.
-Extended outbreakThreshold(const GameState& g) {
-    if (g.followers < 1) {
-        return 0;
-    }
-    Extended hundreds = intQuotient(g.followers, 100, statementLocation::kFollowerHundreds);
-    if (hundreds == 0) {
-        hundreds = 1;
-    }
-    return 20 + intQuotient(g.doctors, hundreds, statementLocation::kDoctorsPerHundred);
-}
-
-// The save draws of one roll, always all six, by occupation number 1, 2, 4, 3, 5, 6. Only the
-// draw of the struck occupation decides anything; the other five are made to keep the sequence.
-void rollSaves(GameState& g, RandomSource& random, int victimJob) {
-    for (int number : {1, 2, 4, 3, 5, 6}) {
-        const Extended value = random.nextRandom();
-        if (number == victimJob && floorOf(100 * value + 1) >= g.doctors) {
-            float& struck = occupationNumbered(g, number);
-            struck = store(Extended{struck} - 1);
-        }
-    }
-}
-
-// The rolls one draw at a time, as they are written. `amount` + 1 rolls, each counted in
-// `choice`. False when they ended for want of followers.
-bool victimRollsOneByOne(GameState& g, RandomSource& random) {
-    for (std::uint32_t rolls = 0; rolls < kMostVictimRolls;) {
-        g.followers = store(headCount(g));
-        if (g.followers == 0) {
-            return false;  // nobody left: no level is drawn and none is lowered
-        }
-        if (!anyoneToStrike(g)) {
-            break;
-        }
-        g.victimJob = store(1 + floorOf(6 * random.nextRandom()));
-        const int victimJob = static_cast<int>(g.victimJob);
-        if (occupationNumbered(g, victimJob) < 1) {
-            continue;  // an empty occupation: drawn again, and not counted as a roll
-        }
-        rollSaves(g, random, victimJob);
-        ++rolls;
-        g.choice = store(Extended{g.choice} + 1);
-        if (!(g.choice <= g.amount)) {
-            break;
-        }
-    }
-    return true;
-}
-
-// --- The same rolls on the generator's integer draws.
-
-// The rolls `amount` allows: the count in `choice`, from 0, reaches 2^24 and stays there.
-std::uint32_t rollsAllowed(const GameState& g) {
-    if (!(g.amount >= 1)) {
-        return 1;
-    }
-    if (g.amount >= 16777216.0f) {
-        return kMostVictimRolls;
-    }
-    return static_cast<std::uint32_t>(g.amount) + 1;
-}
-
-// The saves that fail against d doctors: the rolls from the least whole number of d or more
-// (but at least 1) up to 100.
-std::uint32_t failingSavesAgainst(float d) {
-    if (d <= 1) {
-        return 100;
-    }
-    if (d > 100) {
-        return 0;
-    }
-    const auto whole = static_cast<std::uint32_t>(d);
-    return 101 - (static_cast<float>(whole) < d ? whole + 1 : whole);
-}
-
-struct Roll {
-    std::uint32_t state;  // the generator after the roll's last save draw
-    std::uint64_t draws;
-    std::uint32_t face;  // the struck occupation's face
-};
-
-// `rolls` (1 or more) rolls that change nothing: each finds an occupation of those present,
-// then makes the six save draws.
-Roll rollsLeavingEveryoneAlive(std::uint32_t state, std::uint32_t present, std::uint64_t rolls) {
-    const RollsMade made = rollsOfSixFaces(state, present, 6, rolls);
-    return {made.state, made.draws, made.face};
-}
-
-// What the rolls need to know of the occupations, taken afresh after a count changed.
-struct Settlement {
-    std::uint32_t present = 0;     // faces of the occupations holding 1 or more
-    std::uint32_t changeable = 0;  // of those, the ones a failed save lowers
-    std::uint32_t failingSaves = 0;
-};
-
-Settlement survey(const GameState& g) {
-    Settlement s;
-    s.failingSaves = failingSavesAgainst(g.doctors);
-    for (std::uint32_t face = 0; face < 6; ++face) {
-        const float count = g.*kByFace[face];
-        if (count >= 1) {
-            s.present |= 1u << face;
-            if (s.failingSaves > 0 && unitStep(count, UnitStep::kDown) != count) {
-                s.changeable |= 1u << face;
-            }
-        }
-    }
-    return s;
-}
-
-// Deaths while every count is below 2^24 and a whole number of 2^-36: a death of one from a
-// count of 1 or more is then an exact step, and the six-term recount is exact too, so the
-// followers are an integer total (in 2^-36) that a death lowers by 2^36. The walk over the
-// wanted draws goes on until a death changes what the rolls look for: an occupation falls below
-// 1, or nobody is counted any more.
-constexpr float kCountUnits = 0x1p36f;
-constexpr std::int64_t kOneInUnits = std::int64_t{1} << 36;
-
-bool countsInUnits(const GameState& g) {
-    for (Occupation occupation : kByFace) {
-        const float count = g.*occupation;
-        if (!(count > -16777216.0f && count < 16777216.0f) || !isWhole(count * kCountUnits)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::int64_t followersInUnits(const GameState& g) {
-    std::int64_t total = 0;
-    for (Occupation occupation : kByFace) {
-        total += static_cast<std::int64_t>(g.*occupation * kCountUnits);
-    }
-    return total;
-}
-
-struct DeathsOnTheWalk {
-    GameState& g;
-    Settlement settlement;
-    std::int64_t total;
-    std::int64_t totalAtLastRoll = 0;  // the recount as the last roll began
-
-    [[gnu::always_inline]] bool operator()(std::uint32_t atFound, std::uint32_t face) {
-        totalAtLastRoll = total;
-        if ((settlement.changeable >> face & 1u) == 0) {
-            return true;
-        }
-        const std::uint32_t save = kStepsAhead[kSaveDrawOfFace[face]].apply(atFound) >> 1;
-        if (wholeOfScaledDraw(save, 100) < 100 - settlement.failingSaves) {
-            return true;
-        }
-        float& struck = g.*kByFace[face];
-        struck = unitStep(struck, UnitStep::kDown);
-        total -= kOneInUnits;
-        if (face == 2) {
-            settlement.failingSaves = failingSavesAgainst(g.doctors);  // fewer doctors save fewer
-        }
-        return struck >= 1 && total != 0;
-    }
-};
-
-RollsMade walkDeathsPlain(std::uint32_t state, std::uint32_t present, std::uint64_t rolls,
-                          DeathsOnTheWalk& deaths, std::uint64_t& made) {
-    return drawWalk::walkAnyRanges(state, present, 6, rolls, deaths, made);
-}
-
-NUMENHOLD_DRAW_WALK_AVX2 RollsMade walkDeathsWithAvx2(std::uint32_t state, std::uint32_t present,
-                                                      std::uint64_t rolls, DeathsOnTheWalk& deaths,
-                                                      std::uint64_t& made) {
-    return drawWalk::walkAnyRanges(state, present, 6, rolls, deaths, made);
-}
-
-// The rolls on the generator: a victim draw that lands on an empty occupation is passed over
-// with the candidates, the save draws that decide nothing are advanced over, the followers are
-// recounted only after a count changed, and rolls that can change nothing are made in bulk.
-bool victimRollsOnTheGenerator(GameState& g, Generator& generator) {
-    const std::uint32_t allowed = rollsAllowed(g);
-    std::uint32_t state = generator.state();
-    std::uint64_t draws = 0;
-    std::uint32_t rolls = 0;
-    std::uint32_t lastFace = 0;
-    bool followersLeft = true;
-    bool recount = true;
-    Settlement settlement;
-    while (rolls < allowed) {
-        if (recount) {
-            g.followers = store(headCount(g));
-            if (g.followers == 0) {
-                followersLeft = false;
-                break;
-            }
-            if (!anyoneToStrike(g)) {
-                break;
-            }
-            settlement = survey(g);
-            recount = false;
-        }
-        if (settlement.changeable == 0) {
-            const Roll bulk = rollsLeavingEveryoneAlive(state, settlement.present, allowed - rolls);
-            state = bulk.state;
-            draws += bulk.draws;
-            lastFace = bulk.face;
-            rolls = allowed;
-            break;
-        }
-        if (countsInUnits(g)) {
-            DeathsOnTheWalk deaths{g, settlement, followersInUnits(g)};
-            std::uint64_t made = 0;
-            const RollsMade walked =
-                drawWalk::hasAvx2()
-                    ? walkDeathsWithAvx2(state, settlement.present, allowed - rolls, deaths, made)
-                    : walkDeathsPlain(state, settlement.present, allowed - rolls, deaths, made);
-            state = walked.state;
-            draws += walked.draws;
-            lastFace = walked.face;
-            rolls += static_cast<std::uint32_t>(made);
-            g.followers = static_cast<float>(deaths.totalAtLastRoll) / kCountUnits;
-            recount = true;  // an occupation emptied or nobody is counted: look again
-            continue;
-        }
-        const FaceFound found = findFace(state, 6, settlement.present);
-        lastFace = found.face;
-        draws += std::uint64_t{found.draws} + 6;
-        if ((settlement.changeable >> found.face & 1u) != 0) {
-            const std::uint32_t saveDraw = kSaveDrawOfFace[found.face];
-            const std::uint32_t save = kStepsAhead[saveDraw].apply(found.state) >> 1;
-            if (wholeOfScaledDraw(save, 100) >= 100 - settlement.failingSaves) {
-                float& struck = g.*kByFace[found.face];
-                struck = unitStep(struck, UnitStep::kDown);
-                recount = true;
-            }
-        }
-        state = kStepsAhead[5].apply(found.state);
-        ++rolls;
-    }
-    if (rolls > 0) {
-        g.victimJob = store(Extended(lastFace + 1));
-    }
-    g.choice = afterUnitSteps(g.choice, UnitStep::kUp, rolls);
-    generator.advanceTo(state, draws);
-    return followersLeft;
-}
+Extended outbreakThreshold(const GameState& g);
+bool victimRollsOneByOne(GameState& g, RandomSource& random);
+bool victimRollsOnTheGenerator(GameState& g, Generator& generator);
 
 }  // namespace
 
@@ -316,4 +58,528 @@ void runPlaguePhase(GameState& g, RandomSource& random) {
     }
 }
 
+namespace {
+
+// Beyond this many victim rolls in one turn the rest are not made: the count of rolls, kept in
+// single precision, stops growing at 2^24, and with it the test that ends them.
+constexpr std::uint32_t kMostVictimRolls = (std::uint32_t{1} << 24) + 1;
+
+// The occupations by the face of the victim draw: face f is occupation number f + 1.
+constexpr std::array<Occupation, 6> kByFace{&GameState::civilians,   &GameState::farmers,
+                                            &GameState::doctors,     &GameState::soldiers,
+                                            &GameState::woodcutters, &GameState::firefighters};
+constexpr std::uint32_t kDoctorsFace = 2;
+
+// The six save draws go by occupation number 1, 2, 4, 3, 5, 6: how many draws after the victim
+// draw each face's own save draw comes.
+constexpr std::array<std::uint32_t, 6> kSaveDrawOfFace{1, 2, 4, 3, 5, 6};
+
+float& occupationNumbered(GameState& g, int number) {
+    return g.*kByFace[static_cast<std::size_t>(number - 1)];
+}
+
+// Fractional counts can leave every occupation below 1 while the followers still add up to
+// something; a victim draw could then never find anyone.
+bool anyoneToStrike(const GameState& g) {
+    return g.civilians >= 1 || g.farmers >= 1 || g.doctors >= 1 || g.soldiers >= 1 ||
+           g.woodcutters >= 1 || g.firefighters >= 1;
+}
+
+// A settlement of fewer than a hundred counts as one hundred in the doctors' share.
+Extended outbreakThreshold(const GameState& g) {
+    if (g.followers < 1) {
+        return 0;
+    }
+    Extended hundreds = intQuotient(g.followers, 100, statementLocation::kFollowerHundreds);
+    if (hundreds == 0) {
+        hundreds = 1;
+    }
+    return 20 + intQuotient(g.doctors, hundreds, statementLocation::kDoctorsPerHundred);
+}
+
+// --- The rolls as they are written.
+
+// The save draws of one roll, always all six, by occupation number 1, 2, 4, 3, 5, 6. Only the
+// draw of the struck occupation decides anything; the other five are made to keep the sequence.
+void rollSaves(GameState& g, RandomSource& random, int victimJob) {
+    for (int number : {1, 2, 4, 3, 5, 6}) {
+        const Extended value = random.nextRandom();
+        if (number == victimJob && floorOf(100 * value + 1) >= g.doctors) {
+            float& struck = occupationNumbered(g, number);
+            struck = store(Extended{struck} - 1);
+        }
+    }
+}
+
+// The rolls one draw at a time. `amount` + 1 rolls, each counted in `choice`. False when they
+// ended for want of followers.
+bool victimRollsOneByOne(GameState& g, RandomSource& random) {
+    for (std::uint32_t rolls = 0; rolls < kMostVictimRolls;) {
+        g.followers = store(headCount(g));
+        if (g.followers == 0) {
+            return false;  // nobody left: no level is drawn and none is lowered
+        }
+        if (!anyoneToStrike(g)) {
+            break;
+        }
+        g.victimJob = store(1 + floorOf(6 * random.nextRandom()));
+        const int victimJob = static_cast<int>(g.victimJob);
+        if (occupationNumbered(g, victimJob) < 1) {
+            continue;  // an empty occupation: drawn again, and not counted as a roll
+        }
+        rollSaves(g, random, victimJob);
+        ++rolls;
+        g.choice = store(Extended{g.choice} + 1);
+        if (!(g.choice <= g.amount)) {
+            break;
+        }
+    }
+    return true;
+}
+
+// --- The same rolls on the generator's integer draws. A victim draw on an empty occupation is
+// passed over with the other misses; of the save draws only the struck occupation's is formed,
+// and only where a death can change a count; the followers are recounted only where the rolls
+// must look afresh.
+
+// The rolls `amount` allows: the count in `choice`, from 0, reaches 2^24 and stays there.
+std::uint32_t rollsAllowed(const GameState& g) {
+    if (!(g.amount >= 1)) {
+        return 1;
+    }
+    if (g.amount >= 16777216.0f) {
+        return kMostVictimRolls;
+    }
+    return static_cast<std::uint32_t>(g.amount) + 1;
+}
+
+// The saves that fail against d doctors: the rolls from the least whole number of d or more
+// (but at least 1) up to 100.
+std::uint32_t failingSavesAgainst(float d) {
+    if (d <= 1) {
+        return 100;
+    }
+    if (d > 100) {
+        return 0;
+    }
+    const auto whole = static_cast<std::uint32_t>(d);
+    return 101 - (static_cast<float>(whole) < d ? whole + 1 : whole);
+}
+
+// What the rolls need to know of the occupations, taken afresh after the rolls look again.
+struct Settlement {
+    std::uint32_t present = 0;     // faces of the occupations holding 1 or more
+    std::uint32_t changeable = 0;  // of those, the ones a failed save lowers
+    std::uint32_t failingSaves = 0;
+};
+
+Settlement survey(const GameState& g) {
+    Settlement s;
+    s.failingSaves = failingSavesAgainst(g.doctors);
+    for (std::uint32_t face = 0; face < 6; ++face) {
+        const float count = g.*kByFace[face];
+        if (count >= 1) {
+            s.present |= 1u << face;
+            if (s.failingSaves > 0 && unitStep(count, UnitStep::kDown) != count) {
+                s.changeable |= 1u << face;
+            }
+        }
+    }
+    return s;
+}
+
+// Many rolls can be made without a recount before each when the rolls can tell by themselves
+// where they must look afresh: where an occupation falls below 1, and where the followers are
+// counted as 0. They can in three cases:
+// - No roll changes a count: nothing changes at all.
+// - Every count is 0 or more. Then whoever holds 1 or more keeps the recount above 0, so the
+//   followers are never 0 while the rolls go on; any count may be large or tiny.
+// - Every count is below 2^24 and a whole number of 2^-36, negative ones among them. A death is
+//   then an exact step, and so is the six-term recount: the followers are an integer total (in
+//   2^-36) that a death lowers by 2^36.
+// The recount the rolls leave behind is the one made as the last roll began, before its death.
+constexpr float kCountUnits = 0x1p36f;
+constexpr std::int64_t kOneInUnits = std::int64_t{1} << 36;
+
+bool countsInUnits(const GameState& g) {
+    for (Occupation occupation : kByFace) {
+        const float count = g.*occupation;
+        if (!(count > -16777216.0f && count < 16777216.0f) || !isWhole(count * kCountUnits)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool noCountBelowZero(const GameState& g) {
+    for (Occupation occupation : kByFace) {
+        if (!(g.*occupation >= 0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::int64_t followersInUnits(const GameState& g) {
+    std::int64_t total = 0;
+    for (Occupation occupation : kByFace) {
+        total += static_cast<std::int64_t>(g.*occupation * kCountUnits);
+    }
+    return total;
+}
+
+// Where the rolls are in the generator's sequence: the draw a roll looks at next (the first is
+// 1) and the generator state before it.
+struct Place {
+    std::uint64_t draw;
+    std::uint32_t before;
+};
+
+struct Hit {
+    std::uint64_t draw;
+    std::uint32_t state;  // after the victim draw
+    std::uint32_t face;
+};
+
+Hit nextHit(const Place& at, std::uint32_t wanted) {
+    const FaceFound found = findFace(at.before, 6, wanted);
+    return {at.draw + found.draws - 1, found.state, found.face};
+}
+
+// The next roll begins after the hit's six save draws.
+Place afterRoll(const Hit& hit) {
+    return {hit.draw + 7, kStepsAhead[5].apply(hit.state)};
+}
+
+// Rolls counted but not yet made: how many, and the deaths among them on each face.
+struct Tally {
+    std::uint64_t rolls = 0;
+    std::array<std::uint64_t, 6> deaths{};
+
+    Tally& operator+=(const Tally& other) {
+        rolls += other.rolls;
+        for (std::size_t f = 0; f < deaths.size(); ++f) {
+            deaths[f] += other.deaths[f];
+        }
+        return *this;
+    }
+    Tally& operator-=(const Tally& other) {
+        rolls -= other.rolls;
+        for (std::size_t f = 0; f < deaths.size(); ++f) {
+            deaths[f] -= other.deaths[f];
+        }
+        return *this;
+    }
+};
+
+using drawSegments::kSegments;
+
+// The rolls between two looks at the occupations. They go in batches of kSegments segments,
+// which the vector lanes parse together, each as if a roll began at its first draw; then
+// segment by segment the true parse takes over the lane's counts from where the two meet, and
+// a segment's deaths are made at once when none of them changes what the rolls look for.
+// Where they would (an occupation falling below 1, a doctor dying, nobody left), and for the
+// last of the rolls, the segment is walked roll by roll.
+class RollsBetweenLooks {
+  public:
+    RollsBetweenLooks(GameState& g, const Settlement& settlement, Place at, std::uint32_t rolls)
+        : g_(g), settlement_(settlement), at_(at), left_(rolls) {
+        countsTotal_ = settlement.changeable != 0 && !noCountBelowZero(g);
+        total_ = countsTotal_ ? followersInUnits(g) : 0;
+    }
+
+    void run() {
+        if (settlement_.changeable == 0 && (settlement_.present & 0x3Fu) == 0x3Fu) {
+            rollsOnEveryFace();
+            return;
+        }
+        std::uint32_t longest = kFirstLongest;
+        while (left_ > 0 && !mustLookAgain_) {
+            if (left_ < kFewestRollsInBatches) {
+                while (left_ > 0 && rollOne()) {
+                }
+                return;
+            }
+            const bool clean = batch(segmentLength(longest));
+            longest = clean ? std::min(2 * longest, drawSegments::kLongestSegment) : kFirstLongest;
+        }
+    }
+
+    Place place() const { return at_; }
+    std::uint32_t made() const { return made_; }
+    std::uint32_t lastFace() const { return lastFace_; }
+    // True when the rolls stopped early: an occupation fell below 1 or nobody is counted.
+    bool mustLookAgain() const { return mustLookAgain_; }
+
+    // The followers as the last roll counted them, before it struck.
+    float followersAtLastRoll() const {
+        if (lastStruck_ == nullptr) {
+            return store(headCount(g_));
+        }
+        const float after = *lastStruck_;
+        *lastStruck_ = beforeLastDeath_;
+        const float followers = store(headCount(g_));
+        *lastStruck_ = after;
+        return followers;
+    }
+
+  private:
+    // Segments start short and grow while no death makes the rolls parse afresh: a few doctors
+    // who die early then cost little.
+    static constexpr std::uint32_t kFirstLongest = 7 * 128;
+    static constexpr std::uint32_t kShortest = 7 * 32;
+    // Fewer rolls than this are walked one by one.
+    static constexpr std::uint32_t kFewestRollsInBatches = 2048;
+
+    // A length (a multiple of 7, so that with every face wanted each lane starts on a roll) for
+    // the draws the rolls left are expected to take.
+    std::uint32_t segmentLength(std::uint32_t longest) const {
+        const auto faces = static_cast<std::uint64_t>(std::popcount(settlement_.present & 0x3Fu));
+        const std::uint64_t draws = std::uint64_t{left_} * (6 + 6 / faces + 1);
+        const std::uint64_t length = draws / kSegments / 7 * 7;
+        return static_cast<std::uint32_t>(std::clamp<std::uint64_t>(length, kShortest, longest));
+    }
+
+    // Every draw is wanted and nobody dies: each roll is its victim draw and six save draws.
+    void rollsOnEveryFace() {
+        const std::uint64_t before = std::uint64_t{7} * (left_ - 1);
+        const std::uint32_t last = stepOver(before + 1).apply(at_.before);
+        lastFace_ = wholeOfScaledDraw(last >> 1, 6);
+        at_ = {at_.draw + before + 7, kStepsAhead[5].apply(last)};
+        made_ += left_;
+        left_ = 0;
+    }
+
+    bool kills(const Hit& hit) const {
+        if ((settlement_.changeable >> hit.face & 1u) == 0) {
+            return false;
+        }
+        const std::uint32_t save = kStepsAhead[kSaveDrawOfFace[hit.face] - 1].apply(hit.state) >> 1;
+        return wholeOfScaledDraw(save, 100) >= 100 - settlement_.failingSaves;
+    }
+
+    void count(Tally& tally, const Hit& hit) const {
+        ++tally.rolls;
+        if (kills(hit)) {
+            ++tally.deaths[hit.face];
+        }
+    }
+
+    // One roll made for real. False when the rolls must look again.
+    bool rollOne() {
+        const Hit hit = nextHit(at_, settlement_.present);
+        at_ = afterRoll(hit);
+        ++made_;
+        --left_;
+        lastFace_ = hit.face;
+        lastStruck_ = nullptr;
+        if (!kills(hit)) {
+            return true;
+        }
+        float& struck = g_.*kByFace[hit.face];
+        lastStruck_ = &struck;
+        beforeLastDeath_ = struck;
+        struck = unitStep(struck, UnitStep::kDown);
+        if (hit.face == kDoctorsFace) {
+            settlement_.failingSaves = failingSavesAgainst(g_.doctors);  // fewer doctors save fewer
+        }
+        if (countsTotal_) {
+            total_ -= kOneInUnits;
+            if (total_ == 0) {
+                mustLookAgain_ = true;
+                return false;
+            }
+        }
+        if (struck < 1) {
+            mustLookAgain_ = true;
+            return false;
+        }
+        return true;
+    }
+
+    // One batch of segments of `length` draws from where the rolls are. False when a segment
+    // had to be walked roll by roll and the rest of the batch was left.
+    bool batch(std::uint32_t length) {
+        const drawSegments::Plan plan =
+            drawSegments::makePlan(settlement_.present, settlement_.changeable, kSaveDrawOfFace,
+                                   std::max<std::uint32_t>(settlement_.failingSaves, 1), length);
+        const GeneratorStep segment = stepOver(length);
+        std::array<std::uint32_t, kSegments + 1> before{};  // the state before each segment
+        drawSegments::States first{};
+        before[0] = at_.before;
+        for (int k = 0; k < kSegments; ++k) {
+            first[k] = kOneDraw.apply(before[k]);
+            before[k + 1] = segment.apply(before[k]);
+        }
+        drawSegments::Parsed parsed;
+        drawSegments::parseSegments(plan, first, parsed);
+
+        const std::uint64_t start = at_.draw;
+        for (int k = 0; k < kSegments; ++k) {
+            const std::uint64_t segmentStart = start + std::uint64_t{length} * k;
+            const std::uint64_t segmentEnd = segmentStart + length;
+            Tally lane;
+            lane.rolls = parsed.rolls[k];
+            for (int c = 0; c < plan.counted; ++c) {
+                lane.deaths[plan.countedFace[c]] = parsed.deaths[c][k];
+            }
+            const std::uint32_t overshoot = parsed.overshoot[k];
+            const Place laneExit{segmentEnd + overshoot,
+                                 stepOver(std::uint64_t{length} + overshoot).apply(before[k])};
+            const Place entry = at_;
+            Place exit = laneExit;
+            const Tally truth = trueTally(Place{segmentStart, before[k]}, lane, laneExit,
+                                          segmentEnd, Place{segmentEnd, before[k + 1]}, exit);
+            if (truth.rolls >= left_ || !makeAtOnce(truth)) {
+                at_ = entry;
+                while (left_ > 0 && at_.draw < segmentEnd && rollOne()) {
+                }
+                return false;
+            }
+            at_ = exit;
+        }
+        return true;
+    }
+
+    // The true parse's rolls in one segment, from where it entered (at_) to `exit`: the lane's,
+    // corrected for the draws before the two parses meet, or walked when they do not meet
+    // within the segment.
+    Tally trueTally(Place lanePlace, const Tally& lane, const Place& laneExit,
+                    std::uint64_t segmentEnd, const Place& atEnd, Place& exit) const {
+        Tally truth;
+        Place at = at_;
+        if (at.draw == lanePlace.draw) {
+            exit = laneExit;
+            return lane;
+        }
+        Tally lanePrefix;
+        const std::uint32_t wanted = settlement_.present;
+        while (at.draw < segmentEnd) {
+            while (lanePlace.draw < at.draw) {
+                const Hit hit = nextHit(lanePlace, wanted);
+                if (hit.draw >= at.draw) {
+                    lanePlace = at;  // the true parse looks at that draw too: they meet there
+                    break;
+                }
+                count(lanePrefix, hit);
+                lanePlace = afterRoll(hit);
+            }
+            if (lanePlace.draw == at.draw) {
+                truth += lane;
+                truth -= lanePrefix;
+                exit = laneExit;
+                return truth;
+            }
+            const Hit hit = nextHit(at, wanted);
+            if (hit.draw >= lanePlace.draw && lanePlace.draw < segmentEnd) {
+                at = lanePlace;  // the lane's parse looks at that draw too
+                continue;
+            }
+            if (hit.draw >= segmentEnd) {
+                exit = atEnd;  // the roll goes on into the next segment
+                return truth;
+            }
+            count(truth, hit);
+            at = afterRoll(hit);
+        }
+        exit = at;
+        return truth;
+    }
+
+    // The deaths of a segment made at once, when none of them changes what the rolls look for.
+    bool makeAtOnce(const Tally& tally) {
+        if (tally.deaths[kDoctorsFace] > 0) {
+            return false;  // fewer doctors save fewer: the saves after it change
+        }
+        std::uint64_t deaths = 0;
+        std::array<float, 6> after{};
+        for (std::uint32_t face = 0; face < 6; ++face) {
+            const float count = g_.*kByFace[face];
+            after[face] = afterUnitSteps(count, UnitStep::kDown, tally.deaths[face]);
+            if (tally.deaths[face] > 0 && after[face] < 1) {
+                return false;
+            }
+            deaths += tally.deaths[face];
+        }
+        const std::int64_t lowered = static_cast<std::int64_t>(deaths) * kOneInUnits;
+        if (countsTotal_ && total_ > 0 && total_ - lowered <= 0) {
+            return false;
+        }
+        for (std::uint32_t face = 0; face < 6; ++face) {
+            g_.*kByFace[face] = after[face];
+        }
+        total_ -= countsTotal_ ? lowered : 0;
+        made_ += static_cast<std::uint32_t>(tally.rolls);
+        left_ -= static_cast<std::uint32_t>(tally.rolls);
+        return true;
+    }
+
+    GameState& g_;
+    Settlement settlement_;
+    Place at_;
+    std::uint32_t left_;
+    std::uint32_t made_ = 0;
+    std::uint32_t lastFace_ = 0;
+    bool countsTotal_ = false;  // some count is below 0: the total tells when nobody is left
+    std::int64_t total_ = 0;    // in units, when counted
+    bool mustLookAgain_ = false;
+    float* lastStruck_ = nullptr;  // the count the last roll lowered, if it killed
+    float beforeLastDeath_ = 0;
+};
+
+bool victimRollsOnTheGenerator(GameState& g, Generator& generator) {
+    const std::uint32_t allowed = rollsAllowed(g);
+    Place at{1, generator.state()};
+    std::uint32_t rolls = 0;
+    std::uint32_t lastFace = 0;
+    bool followersLeft = true;
+    bool recount = true;
+    Settlement settlement;
+    while (rolls < allowed) {
+        if (recount) {
+            g.followers = store(headCount(g));
+            if (g.followers == 0) {
+                followersLeft = false;
+                break;
+            }
+            if (!anyoneToStrike(g)) {
+                break;
+            }
+            settlement = survey(g);
+            recount = false;
+        }
+        if (settlement.changeable == 0 || noCountBelowZero(g) || countsInUnits(g)) {
+            RollsBetweenLooks between(g, settlement, at, allowed - rolls);
+            between.run();
+            at = between.place();
+            rolls += between.made();
+            lastFace = between.lastFace();
+            g.followers = between.followersAtLastRoll();
+            recount = true;  // an occupation emptied or nobody is counted: look again
+            continue;
+        }
+        // Negative counts that the integer total cannot hold: a recount after every death.
+        const Hit hit = nextHit(at, settlement.present);
+        lastFace = hit.face;
+        at = afterRoll(hit);
+        if ((settlement.changeable >> hit.face & 1u) != 0) {
+            const std::uint32_t save =
+                kStepsAhead[kSaveDrawOfFace[hit.face] - 1].apply(hit.state) >> 1;
+            if (wholeOfScaledDraw(save, 100) >= 100 - settlement.failingSaves) {
+                float& struck = g.*kByFace[hit.face];
+                struck = unitStep(struck, UnitStep::kDown);
+                recount = true;
+            }
+        }
+        ++rolls;
+    }
+    if (rolls > 0) {
+        g.victimJob = store(Extended(lastFace + 1));
+    }
+    g.choice = afterUnitSteps(g.choice, UnitStep::kUp, rolls);
+    generator.advanceTo(at.before, at.draw - 1);
+    return followersLeft;
+}
+
+}  // namespace
 }  // namespace numenhold

@@ -48,19 +48,4 @@ inline FaceFound findFace(std::uint32_t state, std::uint32_t faces, std::uint32_
     }
 }
 
-// The result of a run of rolls that each look for a draw of a wanted face and then make
-// `drawsAfter` more draws.
-struct RollsMade {
-    std::uint32_t state;  // the generator after the last roll
-    std::uint64_t draws;  // draws made by all of them
-    std::uint32_t face;   // the face the last roll found
-};
-
-// `rolls` (1 or more) such rolls from a generator state, for a face of six in `wanted` (not
-// empty) and `drawsAfter` below 64. The
-// faces of a long stretch of draws are found together, and the rolls then walk over them bit by
-// bit: the cost is a fraction of a draw made one by one.
-RollsMade rollsOfSixFaces(std::uint32_t state, std::uint32_t wanted, std::uint32_t drawsAfter,
-                          std::uint64_t rolls);
-
 }  // namespace numenhold

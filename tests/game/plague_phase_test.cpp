@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "game/phases.hpp"
+#include "support/awkward_values.hpp"
 #include "support/scripted_random.hpp"
+#include "support/state_bits.hpp"
 
 namespace numenhold {
 namespace {
@@ -253,6 +255,110 @@ TEST(PlaguePhase, RollsEndWhenNoOccupationHoldsAWholeFollower) {
     EXPECT_EQ(g.choice, 0);
     EXPECT_EQ(g.plague, 4.5f);
     EXPECT_TRUE(active.usedExactly());
+}
+
+// The rolls on the game's generator against the same rolls drawn one by one as they are
+// written: every field, the generator's state and the number of draws, bit for bit.
+void expectTheLiteralRolls(const GameState& start, std::uint32_t seed) {
+    Generator onTheGenerator(seed);
+    Generator oneByOne(seed);
+    testing::DrawsOneByOne literal(oneByOne);
+    GameState fast = start;
+    GameState slow = start;
+    runPlaguePhase(fast, onTheGenerator);
+    runPlaguePhase(slow, literal);
+    testing::expectSameBits(fast, slow, start);
+    EXPECT_EQ(onTheGenerator.state(), oneByOne.state()) << testing::describe(start);
+    EXPECT_EQ(onTheGenerator.draws(), oneByOne.draws()) << testing::describe(start);
+}
+
+struct Plague {
+    const char* what;
+    People people;
+};
+
+// Counts that the integer total of the followers cannot hold (tiny, 2^24 and over) beside
+// counts that deaths lower, doctors who save some and die, occupations that die out, and
+// negative fractions, which leave the rolls only the literal way.
+const Plague kAwkwardPlagues[] = {
+    {"1E-30 doctors", {.civilians = 3000, .doctors = 1e-30f, .soldiers = 2000}},
+    {"half a doctor", {.farmers = 4000.5f, .doctors = 0.5f, .firefighters = 1e-30f}},
+    {"one doctor, who dies", {.civilians = 900, .doctors = 1, .woodcutters = 1e-30f}},
+    {"a doctor and a half", {.civilians = 2500, .doctors = 1.5f, .soldiers = 1e-30f}},
+    {"sixty doctors who die", {.civilians = 2000, .doctors = 60, .woodcutters = 1e-30f}},
+    {"an occupation that dies out", {.civilians = 5, .farmers = 6000, .soldiers = 1e-30f}},
+    {"fractions dying out",
+     {.civilians = 3.5f, .farmers = 1500.25f, .doctors = 2.75f, .firefighters = 1e-30f}},
+    {"a negative fraction", {.civilians = 3000, .farmers = -0.5f, .doctors = 1e-30f}},
+    {"negative fractions in units", {.civilians = 3000, .farmers = -2.5f, .soldiers = 10}},
+    {"nearly nobody, counted in units", {.civilians = 300, .farmers = -298.5f}},
+    {"forty doctors beside 1E-30", {.civilians = 3000, .doctors = 40, .woodcutters = 1e-30f}},
+    {"doctors above 100 and a tiny count", {.civilians = 4000, .doctors = 150, .soldiers = 1e-30f}},
+};
+
+TEST(PlaguePhase, RollsWithAwkwardCountsMatchTheLiteralRolls) {
+    for (const Plague& plague : kAwkwardPlagues) {
+        for (std::uint32_t seed : {1u, 2654435761u, 4000000000u}) {
+            SCOPED_TRACE(plague.what);
+            expectTheLiteralRolls(settlement(plague.people, 50), seed);
+        }
+    }
+}
+
+// The rolls through the game's generator, in batches of segments, for every set of occupations
+// a roll can find: each with enough people for thousands of rolls, deaths everywhere, and 60
+// doctors among them (who save some and die) or none; the others hold half a follower or
+// 1E-30, so that the rolls pass them over.
+TEST(PlaguePhase, RollsOnEverySetOfOccupationsMatchTheLiteralRolls) {
+    for (std::uint32_t present = 1; present < 64 && !HasFailure(); ++present) {
+        GameState g = settlement({}, 50);
+        float GameState::*const occupations[] = {&GameState::civilians,   &GameState::farmers,
+                                                 &GameState::doctors,     &GameState::soldiers,
+                                                 &GameState::woodcutters, &GameState::firefighters};
+        for (std::uint32_t face = 0; face < 6; ++face) {
+            const bool here = (present >> face & 1u) != 0;
+            g.*occupations[face] = here ? (face == 2 ? 60.0f : 9000.0f + static_cast<float>(face))
+                                        : (face % 2 == 0 ? 0.5f : 1e-30f);
+        }
+        SCOPED_TRACE(present);
+        expectTheLiteralRolls(g, present * 2654435761u);
+    }
+}
+
+// Roll counts on either side of where the rolls go in batches, from a single roll up.
+TEST(PlaguePhase, RollCountsFromOneUpMatchTheLiteralRolls) {
+    for (float civilians : {1.0f, 2.0f, 6141.0f, 6144.0f, 6147.0f, 8190.0f, 200000.0f}) {
+        for (std::uint32_t seed : {3u, 77u}) {
+            SCOPED_TRACE(civilians);
+            expectTheLiteralRolls(settlement({.civilians = civilians, .soldiers = 1e-30f}, 50),
+                                  seed);
+            expectTheLiteralRolls(
+                settlement({.civilians = civilians, .doctors = 30, .woodcutters = 5}, 50), seed);
+        }
+    }
+}
+
+// Millions of rolls: every face wanted, a count of 2^24 and over beside the ones that die, and
+// the most rolls a turn makes.
+const Plague kLongPlagues[] = {
+    {"every face, one doctor, 2^24 woodcutters",
+     {.civilians = 5000,
+      .farmers = 3000,
+      .doctors = 1,
+      .soldiers = 2000,
+      .woodcutters = 16777216,
+      .firefighters = 1000}},
+    {"8388607.5 beside 1E-30", {.civilians = 8388607.5f, .soldiers = 1e-30f}},
+    {"counts of 2^24 and over that a death moves",
+     {.civilians = 16777216, .farmers = 16777218, .doctors = 1e-30f, .soldiers = 2000}},
+    {"a count that no death moves", {.civilians = 3000, .doctors = 20, .woodcutters = 30000000}},
+};
+
+TEST(PlaguePhase, LongRollsWithAwkwardCountsMatchTheLiteralRolls) {
+    for (const Plague& plague : kLongPlagues) {
+        SCOPED_TRACE(plague.what);
+        expectTheLiteralRolls(settlement(plague.people, 50), 12345);
+    }
 }
 
 // Counts the draws of the game's own generator.

@@ -120,31 +120,5 @@ TEST(DrawSearch, FindsTheFirstDrawOfAWantedFace) {
     }
 }
 
-TEST(DrawSearch, RollsInBulkMatchTheRollsOneByOne) {
-    // Each roll finds a wanted face and then makes some more draws (six for a plague roll);
-    // thousands of rolls, so that the bulk search crosses many words of draws, for every set of
-    // faces.
-    for (std::uint32_t after : {6u, 0u, 3u, 63u}) {
-        for (std::uint32_t wanted = 1; wanted < 64; ++wanted) {
-            for (std::uint64_t rolls : {1ull, 2ull, 9ull, 5000ull}) {
-                const std::uint32_t start =
-                    wanted * 2654435761u + static_cast<std::uint32_t>(rolls) + after;
-                Generator generator(start);
-                std::uint32_t face = 0;
-                for (std::uint64_t r = 0; r < rolls; ++r) {
-                    do {
-                        face = wholeOfScaledDraw(generator.nextBits(), 6);
-                    } while ((wanted >> face & 1u) == 0);
-                    generator.skip(after);
-                }
-                const RollsMade made = rollsOfSixFaces(start, wanted, after, rolls);
-                ASSERT_EQ(made.state, generator.state()) << wanted << " " << rolls << " " << after;
-                ASSERT_EQ(made.draws, generator.draws());
-                ASSERT_EQ(made.face, face);
-            }
-        }
-    }
-}
-
 }  // namespace
 }  // namespace numenhold

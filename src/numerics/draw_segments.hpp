@@ -1,0 +1,87 @@
+// The plague's victim rolls as speculative segments. A roll looks for the next draw of a wanted
+// face and then makes six save draws, so where one roll starts decides where the next begins:
+// the search is sequential. Cut the draws into segments and let each vector lane parse its own
+// segment as if a roll began at its first draw: a miss steps one draw, a hit jumps seven. A
+// lane's parse and the true one meet within a few rolls (a common draw that both look at), and
+// from there on they are the same; the code that puts the segments together walks the two
+// parses from the segment's start until they meet and corrects the lane's counts.
+//
+// This file is the lanes' part: pure generator arithmetic, written once with the compiler's
+// vector types and compiled for each machine's widest vector unit.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace numenhold::drawSegments {
+
+inline constexpr int kLanes = 16;   // 32-bit lanes of one vector
+inline constexpr int kVectors = 4;  // vectors parsed side by side, to hide the multiplier's latency
+inline constexpr int kSegments = kLanes * kVectors;
+
+// The most draws a segment holds: the lanes count in 32 bits.
+inline constexpr std::uint32_t kLongestSegment = 7 * 8192;
+
+// The faces of six as ranges of the generator state: face f holds the states from
+// faceStart(f) to faceStart(f + 1) - 1 (faceStart(6) is 2^32).
+std::uint64_t faceStart(std::uint32_t face);
+
+// What a roll looks for and what it decides, in the form the lanes test it. States are taken
+// relative to `base`, the first wanted state, so that a range test is one unsigned comparison.
+struct Plan {
+    std::uint32_t length = 0;  // draws per segment
+    std::uint32_t base = 0;
+    int ranges = 0;  // runs of wanted faces, 1 to 3; 0 when every face is wanted
+    std::array<std::uint32_t, 3> offset{};
+    std::array<std::uint32_t, 3> extent{};
+    // The relative state stepped over one draw (a miss) and over seven (a hit and its saves).
+    std::uint32_t missMultiplier = 0, missIncrement = 0;
+    std::uint32_t hitMultiplier = 0, hitIncrement = 0;
+    // The faces whose hits are counted one by one (at most six), each with its range and its
+    // save draw's state formed from the hit's.
+    int counted = 0;
+    std::array<std::uint32_t, 6> countedFace{};
+    std::array<std::uint32_t, 6> faceOffset{};
+    std::array<std::uint32_t, 6> faceExtent{};  // 0 for the counters not used
+    bool onlyFace = false;                      // the one counted face is all that is wanted
+    std::array<std::uint32_t, 6> saveMultiplier{};
+    std::array<std::uint32_t, 6> saveIncrement{};
+    // With saves, a counted hit kills only when its save draw's state is at least `killingSave`;
+    // without, every counted hit kills.
+    bool saves = false;
+    std::uint32_t killingSave = 0;
+};
+
+// A plan for rolls on the faces in `wanted` (not empty), counting the deaths on the faces in
+// `counted`: a death when the hit's save draw, `saveDraw[f]` draws after it (1 to 6), has a
+// whole part of floorOf(100 * value + 1) that is more than 100 - `failingSaves` (1 to 100).
+Plan makePlan(std::uint32_t wanted, std::uint32_t counted,
+              const std::array<std::uint32_t, 6>& saveDraw, std::uint32_t failingSaves,
+              std::uint32_t length);
+
+using States = std::array<std::uint32_t, kSegments>;
+
+struct Parsed {
+    std::array<std::uint32_t, kSegments> rolls{};
+    // How far past the segment's end the lane's parse looks next (0 to 6 draws).
+    std::array<std::uint32_t, kSegments> overshoot{};
+    // The deaths on each counted face, by its place in the plan.
+    std::array<std::array<std::uint32_t, kSegments>, 6> deaths{};
+};
+
+// Parses kSegments segments of plan.length draws; `first` holds the state of each segment's
+// first draw.
+void parseSegments(const Plan& plan, const States& first, Parsed& parsed);
+
+// The same parse compiled for each vector unit, to be called one by one (the tests run each
+// that this machine has against the literal rolls). parseSegments is one of them, the widest
+// this machine runs, chosen by the compiler's function multiversioning.
+struct Variant {
+    const char* name;
+    bool (*runsHere)();
+    void (*parse)(const Plan&, const States&, Parsed&);
+};
+std::span<const Variant> variants();
+
+}  // namespace numenhold::drawSegments
