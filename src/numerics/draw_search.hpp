@@ -6,6 +6,7 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include "numerics/random.hpp"
@@ -15,7 +16,7 @@ namespace numenhold {
 // The steps over 1 to 8 draws.
 inline constexpr std::array<GeneratorStep, 8> kStepsAhead = [] {
     std::array<GeneratorStep, 8> steps{};
-    for (std::uint64_t i = 0; i < steps.size(); ++i) {
+    for (std::size_t i = 0; i < steps.size(); ++i) {
         steps[i] = stepOver(i + 1);
     }
     return steps;
