@@ -618,6 +618,9 @@ const cases = {
     await page.click('#help-open');
     problems.push(...await violations(page, 'the How to play panel'));
     await page.keyboard.press('Escape');
+    // The panel closes in a task of its own: keys typed before that would go to the panel.
+    await page.waitForFunction(() => !document.getElementById('help').open &&
+      document.activeElement === window.numenhold.term.textarea);
     await typeOnKeyboard(page, ['0', 'Enter', 'Enter', '5', 'Enter', '3', 'Enter']);
     await page.waitForFunction(() => window.numenhold.shown.ended);
     problems.push(...await violations(page, 'the ended game'));
