@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/key_names.hpp"
 #include "support/test_console.hpp"
 
 namespace numenhold {
@@ -23,11 +24,11 @@ std::vector<Key> decodeAll(const std::string& bytes) {
     return keys;
 }
 
-constexpr Key enter{Kind::kEnter};
-constexpr Key backspace{Kind::kBackspace};
-constexpr Key left{Kind::kLeft};
-constexpr Key escape{Kind::kEscape};
-constexpr Key noCharacter{Kind::kCharacter, 0};
+using testing::backspace;
+using testing::enter;
+using testing::escape;
+using testing::left;
+using testing::noCharacter;
 constexpr Key ch(char c) {
     return {Kind::kCharacter, static_cast<std::uint8_t>(c)};
 }

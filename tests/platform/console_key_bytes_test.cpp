@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/keys.hpp"
+#include "support/key_names.hpp"
 
 namespace numenhold {
 namespace {
@@ -27,11 +28,11 @@ std::vector<Key> keysOf(const std::vector<ConsoleKeyEvent>& events) {
     return keys;
 }
 
-constexpr Key enter{Kind::kEnter};
-constexpr Key backspace{Kind::kBackspace};
-constexpr Key left{Kind::kLeft};
-constexpr Key escape{Kind::kEscape};
-constexpr Key noCharacter{Kind::kCharacter, 0};
+using testing::backspace;
+using testing::enter;
+using testing::escape;
+using testing::left;
+using testing::noCharacter;
 constexpr Key code(int value) {
     return {Kind::kCharacter, static_cast<std::uint8_t>(value)};
 }
