@@ -7,7 +7,7 @@
 // parses from the segment's start until they meet and corrects the lane's counts.
 //
 // This file is the lanes' part: pure generator arithmetic, written once with the compiler's
-// vector types and compiled for each machine's widest vector unit.
+// vector types and compiled for each machine's vector units.
 #pragma once
 
 #include <array>
@@ -16,11 +16,12 @@
 
 namespace numenhold::drawSegments {
 
-inline constexpr int kLanes = 16;   // 32-bit lanes of one vector
-inline constexpr int kVectors = 4;  // vectors parsed side by side, to hide the multiplier's latency
-inline constexpr int kSegments = kLanes * kVectors;
+// The segments parsed together: enough lanes for the widest vector unit to keep its multiplier
+// busy (eight vectors of sixteen lanes).
+inline constexpr int kSegments = 128;
 
-// The most draws a segment holds: the lanes count in 32 bits.
+// The most draws a segment holds. A lane's draws from a segment's start, up to seven past its
+// end, stay below 2^16, which is how the lanes tell them from the generator's state alone.
 inline constexpr std::uint32_t kLongestSegment = 7 * 8192;
 
 // The faces of six as ranges of the generator state: face f holds the states from
@@ -38,6 +39,9 @@ struct Plan {
     // The relative state stepped over one draw (a miss) and over seven (a hit and its saves).
     std::uint32_t missMultiplier = 0, missIncrement = 0;
     std::uint32_t hitMultiplier = 0, hitIncrement = 0;
+    // The relative state stepped over 2^i draws, for i from 0 to 15.
+    std::array<std::uint32_t, 16> leapMultiplier{};
+    std::array<std::uint32_t, 16> leapIncrement{};
     // The faces whose hits are counted one by one (at most six), each with its range and its
     // save draw's state formed from the hit's.
     int counted = 0;
@@ -56,6 +60,7 @@ struct Plan {
 // A plan for rolls on the faces in `wanted` (not empty), counting the deaths on the faces in
 // `counted`: a death when the hit's save draw, `saveDraw[f]` draws after it (1 to 6), has a
 // whole part of floorOf(100 * value + 1) that is more than 100 - `failingSaves` (1 to 100).
+// `length` is at most kLongestSegment.
 Plan makePlan(std::uint32_t wanted, std::uint32_t counted,
               const std::array<std::uint32_t, 6>& saveDraw, std::uint32_t failingSaves,
               std::uint32_t length);
@@ -71,12 +76,11 @@ struct Parsed {
 };
 
 // Parses kSegments segments of plan.length draws; `first` holds the state of each segment's
-// first draw.
+// first draw. The form the widest vector unit of this machine runs.
 void parseSegments(const Plan& plan, const States& first, Parsed& parsed);
 
-// The same parse compiled for each vector unit, to be called one by one (the tests run each
-// that this machine has against the literal rolls). parseSegments is one of them, the widest
-// this machine runs, chosen by the compiler's function multiversioning.
+// Every form the parse is compiled in, to be called one by one (the tests run each that this
+// machine has against the literal rolls), the narrowest first.
 struct Variant {
     const char* name;
     bool (*runsHere)();
