@@ -29,8 +29,6 @@
 namespace numenhold::drawSegments {
 namespace {
 
-// How one form parses: lanes per vector, and vectors side by side (enough to hide the
-// multiplier's latency, few enough for the registers) with no counter, one, or six.
 template <int kLanes>
 struct VectorsOf;  // the vector types of kLanes lanes of 32 bits
 template <>
@@ -49,13 +47,22 @@ struct VectorsOf<16> {
     using Signed = std::int32_t __attribute__((vector_size(64)));
 };
 
-template <int kLanesPerVector, int kSideBySide, int kSideBySideCounting>
+// How one form parses: lanes per vector, the vector registers it has, and whether it blends by
+// a mask in one instruction.
+template <int kLanesPerVector, int kRegisters, bool kBlendsByMask>
 struct Shape {
     static constexpr int kLanes = kLanesPerVector;
+    static constexpr bool kBlends = kBlendsByMask;
     using Vector = typename VectorsOf<kLanesPerVector>::Unsigned;
     using SignedVector = typename VectorsOf<kLanesPerVector>::Signed;
+    // Vectors side by side, up to eight, to hide the multiplier's latency: as many as keep
+    // each one's state and counters, and the constants, in registers.
     static constexpr int together(int counters) {
-        return counters > 1 ? kSideBySideCounting : kSideBySide;
+        int vectors = 8;
+        while (vectors > 1 && vectors * (1 + counters) + 6 + 2 * counters > kRegisters) {
+            vectors /= 2;
+        }
+        return vectors;
     }
 };
 
@@ -64,16 +71,21 @@ template <class Vector>
     return Vector{} + value;
 }
 
-// Comparisons give -1 in the lanes where they hold: a mask. (The vectors' `?:` would say the
-// same, but compilers make scalar code of it in some forms.)
-template <class Vector>
-[[gnu::always_inline]] inline Vector below(Vector a, Vector b) {
-    return reinterpret_cast<Vector>(a < b);
+// Comparisons give -1 in the lanes where they hold: a mask. The lanes' states are kept as
+// signed numbers (see Plan), whose comparison every vector unit makes in one instruction.
+template <class S>
+[[gnu::always_inline]] inline typename S::Vector below(typename S::Vector a, std::uint32_t limit) {
+    using Signed = typename S::SignedVector;
+    return reinterpret_cast<typename S::Vector>(reinterpret_cast<Signed>(a) <
+                                                Signed{} + static_cast<std::int32_t>(limit));
 }
 
-template <class Vector>
-[[gnu::always_inline]] inline Vector atLeast(Vector a, Vector b) {
-    return reinterpret_cast<Vector>(a >= b);
+template <class S>
+[[gnu::always_inline]] inline typename S::Vector atLeast(typename S::Vector a,
+                                                         std::uint32_t limit) {
+    using Signed = typename S::SignedVector;
+    return reinterpret_cast<typename S::Vector>(reinterpret_cast<Signed>(a) >=
+                                                Signed{} + static_cast<std::int32_t>(limit));
 }
 
 template <class Vector>
@@ -87,9 +99,18 @@ template <class S>
     return reinterpret_cast<typename S::Vector>(reinterpret_cast<Signed>(a) > Signed{});
 }
 
+// By a mask: `ifSet` where it is set, `otherwise` elsewhere.
 template <class Vector>
 [[gnu::always_inline]] inline Vector select(Vector mask, Vector ifSet, Vector otherwise) {
     return otherwise ^ (mask & (ifSet ^ otherwise));
+}
+
+// The same for two constants, with their difference at hand: an AND and an addition, which in
+// SSE2 and in WebAssembly is less than a bitwise select.
+template <class Vector>
+[[gnu::always_inline]] inline Vector pick(Vector mask, std::uint32_t ifSet,
+                                          std::uint32_t otherwise) {
+    return (mask & (ifSet - otherwise)) + otherwise;
 }
 
 // Everything a group of kTogether vectors keeps while it parses; kCounted is the most faces
@@ -109,32 +130,41 @@ template <class S, int kRanges>
     if constexpr (kRanges == 0) {
         return splat<Vector>(0xFFFFFFFFu);
     } else {
-        Vector hit = below(y, splat<Vector>(plan.extent[0]));
+        Vector hit = below<S>(y, plan.limit[0]);
 #pragma GCC unroll 8
         for (int r = 1; r < kRanges; ++r) {
-            hit |= below(y - plan.offset[r], splat<Vector>(plan.extent[r]));
+            hit |= below<S>(y - plan.offset[r], plan.limit[r]);
         }
         return hit;
     }
 }
 
-// A lane's next state: one draw on where it misses, seven where it hits. In the steps that run
-// most the choice is the vectors' `?:`, which is one blend; elsewhere it is bitwise, because
-// compilers make scalar code of `?:` in some of the forms of the masked step.
+// A lane's next state: one draw on where it misses, seven where it hits. Where the vector unit
+// blends by a mask in one instruction (AVX2, AVX-512), the steps that run most choose with the
+// vectors' `?:`; the masked steps never do, as compilers make scalar code of some of them.
 template <class S, bool kMasked>
 [[gnu::always_inline]] inline typename S::Vector moveOn(const Plan& plan, typename S::Vector hit,
                                                         typename S::Vector y) {
     using Vector = typename S::Vector;
-    const Vector hitMultiplier = splat<Vector>(plan.hitMultiplier);
-    const Vector missMultiplier = splat<Vector>(plan.missMultiplier);
-    const Vector hitIncrement = splat<Vector>(plan.hitIncrement);
-    const Vector missIncrement = splat<Vector>(plan.missIncrement);
-    if constexpr (kMasked) {
-        return select(hit, hitMultiplier, missMultiplier) * y +
-               select(hit, hitIncrement, missIncrement);
-    } else {
+    if constexpr (S::kBlends && !kMasked) {
         const auto hits = reinterpret_cast<typename S::SignedVector>(hit) != 0;
-        return (hits ? hitMultiplier : missMultiplier) * y + (hits ? hitIncrement : missIncrement);
+        return (hits ? splat<Vector>(plan.hitMultiplier) : splat<Vector>(plan.missMultiplier)) * y +
+               (hits ? splat<Vector>(plan.hitIncrement) : splat<Vector>(plan.missIncrement));
+    } else {
+        return pick(hit, plan.hitMultiplier, plan.missMultiplier) * y +
+               pick(hit, plan.hitIncrement, plan.missIncrement);
+    }
+}
+
+// A counter one up where a mask is set: with a blend where that is one instruction, and the
+// mask a comparison's own (so that AVX-512 keeps it in a mask register).
+template <class S, bool kMasked>
+[[gnu::always_inline]] inline typename S::Vector countWhere(typename S::Vector mask,
+                                                            typename S::Vector count) {
+    if constexpr (S::kBlends && !kMasked) {
+        return reinterpret_cast<typename S::SignedVector>(mask) != 0 ? count + 1 : count;
+    } else {
+        return count - mask;
     }
 }
 
@@ -142,8 +172,8 @@ template <class S, bool kMasked>
 // kMasked, a lane already past its segment's end moves on too but counts nothing, and the
 // lanes count their rolls and the draws left; without, the caller works both out afterwards
 // from where the lanes got to.
-template <class S, int kRanges, bool kSaves, int kCounted, bool kFaceTest, int kTogether,
-          bool kMasked>
+template <class S, int kRanges, bool kSaves, int kCounted, bool kFaceTest, bool kAbove,
+          int kTogether, bool kMasked>
 [[gnu::always_inline]] inline void step(const Plan& plan,
                                         LaneState<S, kTogether, kCounted>& lanes) {
     using Vector = typename S::Vector;
@@ -158,16 +188,20 @@ template <class S, int kRanges, bool kSaves, int kCounted, bool kFaceTest, int k
         }
 #pragma GCC unroll 8
         for (int c = 0; c < kCounted; ++c) {
-            // Without branches: a counter the plan does not use has an empty range.
+            // Without branches: a counter the plan does not use has an empty range, and one
+            // that counts hits from a threshold on is read only if the plan uses it.
             Vector dies = hit;
+            if constexpr (kAbove) {
+                dies &= atLeast<S>(y, plan.threshold[c]);
+            }
             if constexpr (kFaceTest) {
-                dies &= below(y - plan.faceOffset[c], splat<Vector>(plan.faceExtent[c]));
+                dies &= below<S>(y - plan.faceOffset[c], plan.faceLimit[c]);
             }
             if constexpr (kSaves) {
                 const Vector save = plan.saveMultiplier[c] * y + plan.saveIncrement[c];
-                dies &= atLeast(save, splat<Vector>(plan.killingSave));
+                dies &= atLeast<S>(save, plan.killingSave);
             }
-            lanes.deaths[c][v] -= dies;
+            lanes.deaths[c][v] = countWhere<S, kMasked>(dies, lanes.deaths[c][v]);
         }
         lanes.y[v] = moveOn<S, kMasked>(plan, hit, y);
         if constexpr (kMasked) {
@@ -225,7 +259,8 @@ template <class S, int kTogether, int kCounted>
 }
 
 // The vectors from lane `first` on, kTogether of them.
-template <class S, int kRanges, bool kSaves, int kCounted, bool kFaceTest, int kTogether>
+template <class S, int kRanges, bool kSaves, int kCounted, bool kFaceTest, bool kAbove,
+          int kTogether>
 [[gnu::always_inline]] inline void parseGroup(const Plan& plan, const States& states, int first,
                                               Parsed& parsed) {
     using Vector = typename S::Vector;
@@ -235,7 +270,7 @@ template <class S, int kRanges, bool kSaves, int kCounted, bool kFaceTest, int k
     for (int v = 0; v < kTogether; ++v) {
         Vector y;  // loaded through a copy, so that the lanes' state can stay in registers
         std::memcpy(&y, states.data() + first + v * kLanes, sizeof(Vector));
-        lanes.y[v] = y - plan.base;
+        lanes.y[v] = y - plan.origin;
         lanes.left[v] = splat<Vector>(plan.length);
         lanes.rolls[v] = Vector{};
         for (auto& deaths : lanes.deaths) {
@@ -253,7 +288,7 @@ template <class S, int kRanges, bool kSaves, int kCounted, bool kFaceTest, int k
             from[v] = lanes.y[v];
         }
         for (std::uint32_t i = 0; i < steps; ++i) {
-            step<S, kRanges, kSaves, kCounted, kFaceTest, kTogether, false>(plan, lanes);
+            step<S, kRanges, kSaves, kCounted, kFaceTest, kAbove, kTogether, false>(plan, lanes);
         }
 #pragma GCC unroll 8
         for (int v = 0; v < kTogether; ++v) {
@@ -265,7 +300,7 @@ template <class S, int kRanges, bool kSaves, int kCounted, bool kFaceTest, int k
     }
     while (anyLeft(lanes)) {
         for (int i = 0; i < 8; ++i) {
-            step<S, kRanges, kSaves, kCounted, kFaceTest, kTogether, true>(plan, lanes);
+            step<S, kRanges, kSaves, kCounted, kFaceTest, kAbove, kTogether, true>(plan, lanes);
         }
     }
 #pragma GCC unroll 8
@@ -275,56 +310,81 @@ template <class S, int kRanges, bool kSaves, int kCounted, bool kFaceTest, int k
         const Vector overshoot = Vector{} - lanes.left[v];
         std::memcpy(parsed.rolls.data() + at, &rolls, sizeof(Vector));
         std::memcpy(parsed.overshoot.data() + at, &overshoot, sizeof(Vector));
-        for (int c = 0; c < std::min(kCounted, plan.counted); ++c) {
-            const Vector deaths = lanes.deaths[c][v];
-            std::memcpy(parsed.deaths[c].data() + at, &deaths, sizeof(Vector));
+        if constexpr (kAbove) {
+            // Counts of hits from a threshold on: all of them (the rolls), each counter's, none.
+            Vector counts[kCounted + 2];
+            counts[0] = rolls;
+#pragma GCC unroll 8
+            for (int c = 0; c < kCounted; ++c) {
+                counts[c + 1] = lanes.deaths[c][v];
+            }
+            counts[kCounted + 1] = Vector{};
+            for (int c = 0; c < plan.counted; ++c) {
+                const auto count = [&](int t) {
+                    return counts[t > plan.thresholds ? kCounted + 1 : t];
+                };
+                const Vector deaths = count(plan.fromCount[c]) - count(plan.toCount[c]);
+                std::memcpy(parsed.deaths[c].data() + at, &deaths, sizeof(Vector));
+            }
+        } else {
+            for (int c = 0; c < std::min(kCounted, plan.counted); ++c) {
+                const Vector deaths = lanes.deaths[c][v];
+                std::memcpy(parsed.deaths[c].data() + at, &deaths, sizeof(Vector));
+            }
         }
     }
 }
 
-template <class S, int kRanges, bool kSaves, int kCounted, bool kFaceTest>
+template <class S, int kRanges, bool kSaves, int kCounted, bool kFaceTest, bool kAbove>
 [[gnu::always_inline]] inline void parseAs(const Plan& plan, const States& first, Parsed& parsed) {
     constexpr int kTogether = S::together(kCounted);
     constexpr int kGroup = S::kLanes * kTogether;
     static_assert(kSegments % kGroup == 0);
     for (int group = 0; group < kSegments; group += kGroup) {
-        parseGroup<S, kRanges, kSaves, kCounted, kFaceTest, kTogether>(plan, first, group, parsed);
+        parseGroup<S, kRanges, kSaves, kCounted, kFaceTest, kAbove, kTogether>(plan, first, group,
+                                                                               parsed);
     }
 }
 
 // Each kind of parse is a function of its own (Form::As), made for the form's vector unit: the
 // compiler keeps the lanes of a small function in registers, which it does not in one that
 // holds every kind.
-template <class Form, bool kSaves, int kCounted, bool kFaceTest>
+template <class Form, bool kSaves, int kCounted, bool kFaceTest, bool kAbove = false>
 void parseWithRanges(const Plan& plan, const States& first, Parsed& parsed) {
     switch (plan.ranges) {
         case 0:
-            return Form::template As<0, kSaves, kCounted, kFaceTest>(plan, first, parsed);
+            return Form::template As<0, kSaves, kCounted, kFaceTest, kAbove>(plan, first, parsed);
         case 1:
-            return Form::template As<1, kSaves, kCounted, kFaceTest>(plan, first, parsed);
+            return Form::template As<1, kSaves, kCounted, kFaceTest, kAbove>(plan, first, parsed);
         case 2:
-            return Form::template As<2, kSaves, kCounted, kFaceTest>(plan, first, parsed);
+            return Form::template As<2, kSaves, kCounted, kFaceTest, kAbove>(plan, first, parsed);
         default:
-            return Form::template As<3, kSaves, kCounted, kFaceTest>(plan, first, parsed);
+            return Form::template As<3, kSaves, kCounted, kFaceTest, kAbove>(plan, first, parsed);
     }
 }
 
-template <class S>
+template <class Form>
 void parse(const Plan& plan, const States& first, Parsed& parsed) {
-    if (plan.counted == 0) {
-        parseWithRanges<S, false, 0, false>(plan, first, parsed);
-    } else if (plan.counted == 1 && plan.onlyFace && !plan.saves) {
-        // Every roll finds the one counted face, and every hit kills: the deaths are the rolls.
-        parseWithRanges<S, false, 0, false>(plan, first, parsed);
-        parsed.deaths[0] = parsed.rolls;
-    } else if (plan.counted == 1 && plan.onlyFace) {
-        parseWithRanges<S, true, 1, false>(plan, first, parsed);
+    if (!plan.saves || plan.counted == 0) {
+        // Every counted hit kills (if any is counted): the deaths on a face are the hits from
+        // its first state on less those from the next wanted face's on.
+        switch (plan.thresholds) {
+            case 0:
+                return parseWithRanges<Form, false, 0, false, true>(plan, first, parsed);
+            case 1:
+                return parseWithRanges<Form, false, 1, false, true>(plan, first, parsed);
+            case 2:
+                return parseWithRanges<Form, false, 2, false, true>(plan, first, parsed);
+            default:
+                return parseWithRanges<Form, false, 5, false, true>(plan, first, parsed);
+        }
+    }
+    if (plan.counted == 1 && plan.onlyFace) {
+        parseWithRanges<Form, true, 1, false>(plan, first, parsed);
     } else if (plan.counted == 1) {
-        plan.saves ? parseWithRanges<S, true, 1, true>(plan, first, parsed)
-                   : parseWithRanges<S, false, 1, true>(plan, first, parsed);
+        parseWithRanges<Form, true, 1, true>(plan, first, parsed);
     } else {
-        plan.saves ? parseWithRanges<S, true, 6, true>(plan, first, parsed)
-                   : parseWithRanges<S, false, 6, true>(plan, first, parsed);
+        parseWithRanges<Form, true, 6, true>(plan, first, parsed);
     }
 }
 
@@ -332,16 +392,16 @@ bool everywhere() {
     return true;
 }
 
-// Four lanes of 128 bits: SSE2, NEON, SIMD128. NEON's 32 registers hold twice as many vectors.
+// Four lanes of 128 bits: SSE2, NEON, SIMD128; NEON has 32 registers and blends by a mask.
 struct Narrow {
 #if defined(__aarch64__)
-    using Lanes = Shape<4, 8, 2>;
+    using Lanes = Shape<4, 32, true>;
 #else
-    using Lanes = Shape<4, 4, 2>;
+    using Lanes = Shape<4, 16, false>;
 #endif
-    template <int kRanges, bool kSaves, int kCounted, bool kFaceTest>
+    template <int kRanges, bool kSaves, int kCounted, bool kFaceTest, bool kAbove>
     [[gnu::noinline]] static void As(const Plan& plan, const States& first, Parsed& parsed) {
-        parseAs<Lanes, kRanges, kSaves, kCounted, kFaceTest>(plan, first, parsed);
+        parseAs<Lanes, kRanges, kSaves, kCounted, kFaceTest, kAbove>(plan, first, parsed);
     }
 };
 
@@ -350,22 +410,22 @@ void parseBaseline(const Plan& plan, const States& first, Parsed& parsed) {
 }
 
 #if NUMENHOLD_X86_VARIANTS
-// AVX2's sixteen registers of eight lanes; AVX-512's thirty-two of sixteen.
+// AVX2: sixteen registers of eight lanes; AVX-512: thirty-two of sixteen.
 struct Avx2 {
-    using Lanes = Shape<8, 4, 1>;
-    template <int kRanges, bool kSaves, int kCounted, bool kFaceTest>
+    using Lanes = Shape<8, 16, true>;
+    template <int kRanges, bool kSaves, int kCounted, bool kFaceTest, bool kAbove>
     [[gnu::noinline, gnu::target("avx2")]] static void As(const Plan& plan, const States& first,
                                                           Parsed& parsed) {
-        parseAs<Lanes, kRanges, kSaves, kCounted, kFaceTest>(plan, first, parsed);
+        parseAs<Lanes, kRanges, kSaves, kCounted, kFaceTest, kAbove>(plan, first, parsed);
     }
 };
 
 struct Avx512 {
-    using Lanes = Shape<16, 8, 2>;
-    template <int kRanges, bool kSaves, int kCounted, bool kFaceTest>
+    using Lanes = Shape<16, 32, true>;
+    template <int kRanges, bool kSaves, int kCounted, bool kFaceTest, bool kAbove>
     [[gnu::noinline, gnu::target("avx512f")]] static void As(const Plan& plan, const States& first,
                                                              Parsed& parsed) {
-        parseAs<Lanes, kRanges, kSaves, kCounted, kFaceTest>(plan, first, parsed);
+        parseAs<Lanes, kRanges, kSaves, kCounted, kFaceTest, kAbove>(plan, first, parsed);
     }
 };
 
@@ -433,8 +493,10 @@ std::uint64_t faceStart(std::uint32_t face) {
 Plan makePlan(std::uint32_t wanted, std::uint32_t counted,
               const std::array<std::uint32_t, 6>& saveDraw, std::uint32_t failingSaves,
               std::uint32_t length) {
+    constexpr std::uint32_t kHalf = 0x80000000u;  // 2^31: from unsigned order to signed
     Plan plan;
     plan.length = length;
+    std::uint32_t base = 0;  // the first wanted state
     for (std::uint32_t face = 0; face < 6;) {
         if ((wanted >> face & 1u) == 0) {
             ++face;
@@ -446,21 +508,23 @@ Plan makePlan(std::uint32_t wanted, std::uint32_t counted,
         }
         const auto start = static_cast<std::uint32_t>(faceStart(face));
         if (plan.ranges == 0) {
-            plan.base = start;
+            base = start;
         }
-        plan.offset[plan.ranges] = start - plan.base;
-        plan.extent[plan.ranges] = static_cast<std::uint32_t>(faceStart(end) - faceStart(face));
+        plan.offset[plan.ranges] = start - base;
+        plan.limit[plan.ranges] =
+            static_cast<std::uint32_t>(faceStart(end) - faceStart(face)) + kHalf;
         ++plan.ranges;
         face = end;
     }
     if ((wanted & 0x3Fu) == 0x3Fu) {
         plan.ranges = 0;  // every state: more than 32 bits can say
-        plan.base = 0;
+        base = 0;
     }
-    // y = x - base: the step's multiplier * x + increment - base, from y.
+    plan.origin = base - kHalf;
+    // y = x - origin: the step's multiplier * x + increment - origin, from y.
     const auto relative = [&](GeneratorStep step) {
         return GeneratorStep{step.multiplier,
-                             step.multiplier * plan.base + step.increment - plan.base};
+                             step.multiplier * plan.origin + step.increment - plan.origin};
     };
     const GeneratorStep miss = relative(kOneDraw);
     const GeneratorStep hit = relative(stepOver(7));
@@ -473,6 +537,28 @@ Plan makePlan(std::uint32_t wanted, std::uint32_t counted,
         plan.leapMultiplier[bit] = leap.multiplier;
         plan.leapIncrement[bit] = leap.increment;
     }
+    plan.faceLimit.fill(kHalf);  // nothing is below the least signed number
+    // The counts of hits from a face's first state on that the deaths need without saves: 0 is
+    // every hit (from the first wanted face on), 1 to 5 the thresholds, 6 none.
+    const auto countFrom = [&](std::uint32_t face) {
+        while (face < 6 && (wanted >> face & 1u) == 0) {
+            ++face;
+        }
+        if (face == 6) {
+            return 6;
+        }
+        const std::uint32_t threshold = static_cast<std::uint32_t>(faceStart(face)) - base + kHalf;
+        if (threshold == kHalf) {
+            return 0;
+        }
+        for (int t = 0; t < plan.thresholds; ++t) {
+            if (plan.threshold[t] == threshold) {
+                return t + 1;
+            }
+        }
+        plan.threshold[plan.thresholds] = threshold;
+        return ++plan.thresholds;
+    };
     const bool oneFace = std::has_single_bit(wanted & 0x3Fu);
     for (std::uint32_t face = 0; face < 6; ++face) {
         if ((counted >> face & 1u) == 0 || (wanted >> face & 1u) == 0) {
@@ -480,20 +566,25 @@ Plan makePlan(std::uint32_t wanted, std::uint32_t counted,
         }
         const int c = plan.counted++;
         plan.countedFace[c] = face;
-        plan.faceOffset[c] = static_cast<std::uint32_t>(faceStart(face)) - plan.base;
-        plan.faceExtent[c] = static_cast<std::uint32_t>(faceStart(face + 1) - faceStart(face));
+        plan.faceOffset[c] = static_cast<std::uint32_t>(faceStart(face)) - base;
+        plan.faceLimit[c] =
+            static_cast<std::uint32_t>(faceStart(face + 1) - faceStart(face)) + kHalf;
         plan.onlyFace = oneFace;
-        // The save draw's state from the hit's: its absolute value, from y.
+        plan.fromCount[c] = countFrom(face);
+        plan.toCount[c] = countFrom(face + 1);
+        // The save draw's state from the hit's, 2^31 up: its multiplier * (y + origin) +
+        // increment + 2^31.
         const GeneratorStep save = stepOver(saveDraw[face]);
         plan.saveMultiplier[c] = save.multiplier;
-        plan.saveIncrement[c] = save.multiplier * plan.base + save.increment;
+        plan.saveIncrement[c] = save.multiplier * plan.origin + save.increment + kHalf;
     }
     // A save s = floorOf(100 * value + 1) kills when s >= 101 - failingSaves, that is when the
     // draw's whole part of 100 * value is m = 100 - failingSaves or more: when its 31 bits are
     // at least ceil(m * 2^31 / 100).
     const std::uint32_t m = 100 - failingSaves;
     plan.saves = m > 0;
-    plan.killingSave = static_cast<std::uint32_t>(2 * ((std::uint64_t{m} * kDrawSpan + 99) / 100));
+    plan.killingSave =
+        static_cast<std::uint32_t>(2 * ((std::uint64_t{m} * kDrawSpan + 99) / 100)) + kHalf;
     return plan;
 }
 

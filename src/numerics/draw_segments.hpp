@@ -28,14 +28,18 @@ inline constexpr std::uint32_t kLongestSegment = 7 * 8192;
 // faceStart(f) to faceStart(f + 1) - 1 (faceStart(6) is 2^32).
 std::uint64_t faceStart(std::uint32_t face);
 
-// What a roll looks for and what it decides, in the form the lanes test it. States are taken
-// relative to `base`, the first wanted state, so that a range test is one unsigned comparison.
+// What a roll looks for and what it decides, in the form the lanes test it. The lanes keep a
+// state x as y = x - origin, where origin is 2^31 below the first wanted state: taken as a
+// signed number, y is then below a limit exactly where x is in a range from that state, which
+// is one comparison. The steps of the generator keep their multipliers in that form, and the
+// multipliers are odd, so a step of y is a step of x.
 struct Plan {
     std::uint32_t length = 0;  // draws per segment
-    std::uint32_t base = 0;
+    std::uint32_t origin = 0;
     int ranges = 0;  // runs of wanted faces, 1 to 3; 0 when every face is wanted
+    // Range r: the states whose y - offset[r] is below limit[r], as signed numbers.
     std::array<std::uint32_t, 3> offset{};
-    std::array<std::uint32_t, 3> extent{};
+    std::array<std::uint32_t, 3> limit{};
     // The relative state stepped over one draw (a miss) and over seven (a hit and its saves).
     std::uint32_t missMultiplier = 0, missIncrement = 0;
     std::uint32_t hitMultiplier = 0, hitIncrement = 0;
@@ -47,12 +51,20 @@ struct Plan {
     int counted = 0;
     std::array<std::uint32_t, 6> countedFace{};
     std::array<std::uint32_t, 6> faceOffset{};
-    std::array<std::uint32_t, 6> faceExtent{};  // 0 for the counters not used
-    bool onlyFace = false;                      // the one counted face is all that is wanted
+    std::array<std::uint32_t, 6> faceLimit{};  // the least signed number for the counters not used
+    bool onlyFace = false;                     // the one counted face is all that is wanted
+    // Where every counted hit kills, the deaths on a counted face come from counts of the hits
+    // from a threshold on (y taken as a signed number at least threshold[t]): counted face c's
+    // are count fromCount[c] less count toCount[c], where count 0 is every hit, count t + 1
+    // those from threshold[t] on, and count 6 (or any past the thresholds) none.
+    int thresholds = 0;
+    std::array<std::uint32_t, 5> threshold{};
+    std::array<int, 6> fromCount{};
+    std::array<int, 6> toCount{};
     std::array<std::uint32_t, 6> saveMultiplier{};
     std::array<std::uint32_t, 6> saveIncrement{};
-    // With saves, a counted hit kills only when its save draw's state is at least `killingSave`;
-    // without, every counted hit kills.
+    // With saves, a counted hit kills only when its save draw's state, 2^31 up and taken as a
+    // signed number, is at least `killingSave`; without, every counted hit kills.
     bool saves = false;
     std::uint32_t killingSave = 0;
 };
