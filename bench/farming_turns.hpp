@@ -150,6 +150,36 @@ inline std::vector<FarmingTurn> farmingTurns() {
         turns.push_back({"BM_TurnFarming41OutbreakOnFarmersAndCivilians", g, 79082091u});
     }
     {
+        // farming_222.keys, turn 54: an outbreak under a level below 0 (-26) on 16,000,000
+        // civilians, 23,395,648 farmers, 1E-30 doctors and 30 soldiers: 13,131,894 rolls; the
+        // doctors, too few to be struck, save nobody, the civilians and soldiers die, and no death
+        // moves the farmers.
+        GameState g;
+        g.civilians = 0x1.e848p+23f;
+        g.farmers = 0x1.64fd4p+24f;
+        g.doctors = 0x1.4484cp-100f;
+        g.soldiers = 0x1.ep+4f;
+        g.followers = 0x1.2c90bp+25f;
+        g.startFollowers = 0x1.2c90bp+25f;
+        g.food = 0x1.307092p+25f;
+        g.wood = 0x1.9e7044p+38f;
+        g.trees = 0x1.c38dp+22f;
+        g.fields = 0x1.dcd65p+29f;
+        g.houses = 0x1.dcd656p+30f;
+        g.happiness = 0x1.5p+5f;
+        g.belief = 0x1.5p+5f;
+        g.fear = -0x1.ep+4f;
+        g.lastLoss = 0x1p+0f;
+        g.plagueFear = 0x1p+1f;
+        g.plague = -0x1.ap+4f;
+        g.treePlague = 0x1.2bf308p+98f;
+        g.forestChange = -0x1.67f07p+98f;
+        g.victimJob = 0x1p+1f;
+        g.amount = 0x1.42e5c2p+23f;
+        turns.push_back(
+            {"BM_TurnFarming54OutbreakOnCiviliansAndFarmersWith1E-30Doctors", g, 1907557897u});
+    }
+    {
         // farming_42.keys, turn 62: a plague of level 167 on 16,000,000 civilians, 17,001,736
         // farmers (above 2^24, no death moves them) and 30 soldiers: 8,250,442 rolls, a death on
         // each civilian.
@@ -208,36 +238,6 @@ inline std::vector<FarmingTurn> farmingTurns() {
         g.victimJob = 0x1p+1f;
         g.amount = 0x1.c95e9p+20f;
         turns.push_back({"BM_TurnFarming35OutbreakOnFiveMillionWith99Doctors", g, 202271087u});
-    }
-    {
-        // farming_61.keys, turn 49: a plague of level 33 on 977,854 civilians, 2,635,666 farmers,
-        // 99 doctors and 30 soldiers: 1,204,550 rolls; the doctors and soldiers die out.
-        GameState g;
-        g.civilians = 0x1.dd77cp+19f;
-        g.farmers = 0x1.41bc9p+21f;
-        g.doctors = 0x1.8cp+6f;
-        g.soldiers = 0x1.ep+4f;
-        g.followers = 0x1.b91e88p+21f;
-        g.startFollowers = 0x1.b91e88p+21f;
-        g.food = 0x1.4c6e7p+22f;
-        g.wood = 0x1.9e7044p+38f;
-        g.trees = 0x1.2b7528p+27f;
-        g.fields = 0x1.dcd64p+29f;
-        g.houses = 0x1.dcd656p+30f;
-        g.happiness = -0x1.b6434p+18f;
-        g.belief = -0x1.b6434p+18f;
-        g.fear = 0x1.b647cp+18f;
-        g.lastLoss = 0x1p+0f;
-        g.plagueFear = 0x1p+1f;
-        g.plague = 0x1.08p+5f;
-        g.raiders = 0x1.04p+8f;
-        g.fire = 0x1.fffffep+127f;
-        g.forestChange = -0x1.8p+1f;
-        g.monsterHealth = 0x1.08p+7f;
-        g.monsterStrength = 0x1.ep+4f;
-        g.victimJob = 0x1p+1f;
-        g.amount = 0x1.5a5fep+20f;
-        turns.push_back({"BM_TurnFarming49PlagueOnThreeMillionWith99Doctors", g, 2939295336u});
     }
     return turns;
 }

@@ -76,10 +76,11 @@ const FarmingPlague kFarmingPlagues[] = {
      {.civilians = 1, .farmers = 3577816, .doctors = 99, .soldiers = 30, .woodcutters = 1443693},
      -57,
      1847413548u},
-    {"farming_61, turn 49: civilians, farmers, soldiers and 99 doctors, who die out",
-     {.civilians = 977854, .farmers = 2635666, .doctors = 99, .soldiers = 30},
-     33,
-     4000642094u},
+    {"farming_222, turn 54: an outbreak on 16,000,000 civilians and 23,395,648 farmers, with 1E-30 "
+     "doctors who save nobody",
+     {.civilians = 16000000, .farmers = 23395648, .doctors = 1e-30f, .soldiers = 30},
+     -26,
+     4293116462u},
 };
 
 TEST(FarmingPlagues, MatchTheLiteralRolls) {
