@@ -11,7 +11,9 @@
 // occupation of 1 or more is 1.7E38 woodcutters, every count 1E30 with a plague, 8,388,607.5 of
 // every occupation starving, half a woodcutter in a forest of 1E30, ten million civilians for
 // 375.5 houses, the most birth trials a turn makes, a fire without end on a fractional stock, and
-// all of those at once; and a plague that kills in every roll among sixteen million.
+// all of those at once; a plague that kills in every roll among sixteen million, and the other
+// plagues that counts of millions make; and the slowest plague turns found in farming games
+// (bench/farming_turns.hpp), each from its own generator state.
 #include <benchmark/benchmark.h>
 
 #include <cfloat>
@@ -20,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "farming_turns.hpp"
 #include "game/game_state.hpp"
 #include "game/initial_state.hpp"
 #include "game/phases.hpp"
@@ -189,32 +192,35 @@ GameState everyWorstAtOnce() {
     return g;
 }
 
-// The vectors of the victim rolls: sixteen 32-bit lanes, four side by side. Wider than the
-// baseline's registers, which the compiler notes; they are never passed to a function.
+// The vectors of the victim rolls: sixteen 32-bit lanes, eight side by side, as the widest parse
+// has them (independent chains enough to keep the multiplier busy, so the bound is its
+// throughput). Wider than the baseline's registers, which the compiler notes; they are never
+// passed to a function.
 #if defined(__clang__)
 #pragma clang diagnostic ignored "-Wunknown-warning-option"
 #endif
 #pragma GCC diagnostic ignored "-Wpsabi"
 using Lanes = std::uint32_t __attribute__((vector_size(64)));
 constexpr std::uint64_t kLanes = 16;
+constexpr int kSideBySide = 8;
 
 #if defined(NUMENHOLD_TARGET_CLONES) && (defined(__x86_64__) || defined(__i386__))
 [[gnu::target_clones("avx512f", "avx2", "default")]]
 #endif
 std::uint32_t
 bareMultiplyAdds(std::uint64_t laneSteps) {
-    Lanes x[4];
-    for (std::uint32_t v = 0; v < 4; ++v) {
-        x[v] = Lanes{} + (v + 1);
+    Lanes x[kSideBySide];
+    for (int v = 0; v < kSideBySide; ++v) {
+        x[v] = Lanes{} + static_cast<std::uint32_t>(v + 1);
     }
-    for (std::uint64_t i = 0; i < laneSteps / kLanes / 4; ++i) {
-#pragma GCC unroll 4
-        for (int v = 0; v < 4; ++v) {
+    for (std::uint64_t i = 0; i < laneSteps / kLanes / kSideBySide; ++i) {
+#pragma GCC unroll 8
+        for (int v = 0; v < kSideBySide; ++v) {
             x[v] = x[v] * 134775813u + 1u;
         }
     }
     std::uint32_t sum = 0;
-    for (int v = 0; v < 4; ++v) {
+    for (int v = 0; v < kSideBySide; ++v) {
         for (std::uint64_t lane = 0; lane < kLanes; ++lane) {
             sum += x[v][lane];
         }
@@ -232,6 +238,7 @@ void BM_BareVectorMultiplyAdds(benchmark::State& state) {
 struct TurnKind {
     const char* name;
     GameState start;
+    std::uint32_t generatorState = kSeed;
 };
 
 std::vector<TurnKind> turnKinds() {
@@ -254,9 +261,18 @@ std::vector<TurnKind> turnKinds() {
     };
 }
 
-std::uint64_t drawsOfTurn(const GameState& start) {
-    Generator generator(kSeed);
-    GameState g = start;
+// The plague turns that farming games reach, from the generator's state of their game.
+std::vector<TurnKind> farmingTurnKinds() {
+    std::vector<TurnKind> kinds;
+    for (const FarmingTurn& turn : farmingTurns()) {
+        kinds.push_back({turn.name, turn.start, turn.generatorState});
+    }
+    return kinds;
+}
+
+std::uint64_t drawsOfTurn(const TurnKind& kind) {
+    Generator generator(kind.generatorState);
+    GameState g = kind.start;
     startTurn(g);
     simulateTurn(g, generator);
     return generator.draws();
@@ -264,9 +280,9 @@ std::uint64_t drawsOfTurn(const GameState& start) {
 
 // The victim draws the turn's rolls look at: the plague phase's draws but the six save draws of
 // each roll.
-std::uint64_t victimDrawsOfTurn(const GameState& start) {
-    Generator generator(kSeed);
-    GameState g = start;
+std::uint64_t victimDrawsOfTurn(const TurnKind& kind) {
+    Generator generator(kind.generatorState);
+    GameState g = kind.start;
     startTurn(g);
     runFoodPhase(g, generator);
     const std::uint64_t before = generator.draws();
@@ -276,10 +292,10 @@ std::uint64_t victimDrawsOfTurn(const GameState& start) {
     return draws > 6 * rolls ? draws - 6 * rolls : 0;
 }
 
-void runTurns(benchmark::State& state, const GameState& start, std::uint64_t draws) {
+void runTurns(benchmark::State& state, const TurnKind& kind, std::uint64_t draws) {
     for (auto _ : state) {
-        Generator generator(kSeed);
-        GameState g = start;
+        Generator generator(kind.generatorState);
+        GameState g = kind.start;
         startTurn(g);
         simulateTurn(g, generator);
         benchmark::DoNotOptimize(g);
@@ -326,13 +342,16 @@ int main(int argc, char** argv) {
     using namespace numenhold;
     benchmark::Initialize(&argc, argv);
     std::set<std::uint64_t> drawCounts{10, 100, 1000};
-    for (const TurnKind& kind : turnKinds()) {
-        const std::uint64_t draws = drawsOfTurn(kind.start);
+    std::vector<TurnKind> kinds = turnKinds();
+    for (const TurnKind& kind : farmingTurnKinds()) {
+        kinds.push_back(kind);
+    }
+    for (const TurnKind& kind : kinds) {
+        const std::uint64_t draws = drawsOfTurn(kind);
         drawCounts.insert(draws);
-        benchmark::RegisterBenchmark(kind.name, [kind, draws](benchmark::State& state) {
-            runTurns(state, kind.start, draws);
-        });
-        const std::uint64_t victimDraws = victimDrawsOfTurn(kind.start);
+        benchmark::RegisterBenchmark(
+            kind.name, [kind, draws](benchmark::State& state) { runTurns(state, kind, draws); });
+        const std::uint64_t victimDraws = victimDrawsOfTurn(kind);
         if (victimDraws > 1000) {
             benchmark::RegisterBenchmark("BM_BareVectorMultiplyAdds", BM_BareVectorMultiplyAdds)
                 ->Arg(static_cast<std::int64_t>(victimDraws));

@@ -140,8 +140,9 @@ template <class S, int kRanges>
 }
 
 // A lane's next state: one draw on where it misses, seven where it hits. Where the vector unit
-// blends by a mask in one instruction (AVX2, AVX-512), the steps that run most choose with the
-// vectors' `?:`; the masked steps never do, as compilers make scalar code of some of them.
+// blends by a mask in one instruction (AVX2, AVX-512, NEON, SIMD128), the steps that run most
+// choose with the vectors' `?:`; the masked steps never do, as compilers make scalar code of
+// some of them.
 template <class S, bool kMasked>
 [[gnu::always_inline]] inline typename S::Vector moveOn(const Plan& plan, typename S::Vector hit,
                                                         typename S::Vector y) {
@@ -392,10 +393,13 @@ bool everywhere() {
     return true;
 }
 
-// Four lanes of 128 bits: SSE2, NEON, SIMD128; NEON has 32 registers and blends by a mask.
+// Four lanes of 128 bits: SSE2, NEON, SIMD128; NEON has 32 registers, and NEON and SIMD128
+// select bitwise in one instruction.
 struct Narrow {
 #if defined(__aarch64__)
     using Lanes = Shape<4, 32, true>;
+#elif defined(__wasm__)
+    using Lanes = Shape<4, 16, true>;  // a bitwise select is one instruction
 #else
     using Lanes = Shape<4, 16, false>;
 #endif
