@@ -455,22 +455,7 @@ constexpr Variant kVariants[] = {
     {"avx512f", hasAvx512, parseAvx512},
 };
 
-#if defined(NUMENHOLD_TARGET_CLONES)
-[[gnu::target("default"), maybe_unused]] void parseWidest(const Plan& plan, const States& first,
-                                                          Parsed& parsed) {
-    parseBaseline(plan, first, parsed);
-}
-
-[[gnu::target("avx2"), maybe_unused]] void parseWidest(const Plan& plan, const States& first,
-                                                       Parsed& parsed) {
-    parseAvx2(plan, first, parsed);
-}
-
-[[gnu::target("avx512f"), maybe_unused]] void parseWidest(const Plan& plan, const States& first,
-                                                          Parsed& parsed) {
-    parseAvx512(plan, first, parsed);
-}
-#else
+#if !defined(NUMENHOLD_TARGET_CLONES)
 void parseWidest(const Plan& plan, const States& first, Parsed& parsed) {
     for (auto variant = std::rbegin(kVariants);; ++variant) {
         if (variant->runsHere()) {
@@ -591,6 +576,23 @@ Plan makePlan(std::uint32_t wanted, std::uint32_t counted,
         static_cast<std::uint32_t>(2 * ((std::uint64_t{m} * kDrawSpan + 99) / 100)) + kHalf;
     return plan;
 }
+
+#if NUMENHOLD_X86_VARIANTS && defined(NUMENHOLD_TARGET_CLONES)
+// The widest form this machine runs, picked by the compiler's function multiversioning when the
+// program loads. (Outside the unnamed namespace: compilers take the forms of an internal
+// function that nothing names directly for unused.)
+[[gnu::target("default")]] void parseWidest(const Plan& plan, const States& first, Parsed& parsed) {
+    parseBaseline(plan, first, parsed);
+}
+
+[[gnu::target("avx2")]] void parseWidest(const Plan& plan, const States& first, Parsed& parsed) {
+    parseAvx2(plan, first, parsed);
+}
+
+[[gnu::target("avx512f")]] void parseWidest(const Plan& plan, const States& first, Parsed& parsed) {
+    parseAvx512(plan, first, parsed);
+}
+#endif
 
 void parseSegments(const Plan& plan, const States& first, Parsed& parsed) {
     parseWidest(plan, first, parsed);

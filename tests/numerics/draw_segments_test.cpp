@@ -90,12 +90,13 @@ void expectTheLiteralSegments(const drawSegments::Variant& variant, const Shape&
 
 std::vector<Shape> shapes() {
     std::vector<Shape> all;
-    // Every set of wanted faces, with no deaths counted, with deaths on every wanted face and
-    // on one, each with saves that always fail and with saves that fail now and then; in short
-    // segments and in segments whose length is no multiple of seven.
+    // Every set of wanted faces, with no deaths counted, with deaths on every wanted face, on the
+    // lowest and on all but the lowest (whose counts start past a face boundary), each with
+    // saves that always fail and with saves that fail now and then; in short segments and in
+    // segments whose length is no multiple of seven.
     for (std::uint32_t wanted = 1; wanted < 64; ++wanted) {
         const std::uint32_t lowest = wanted & (0u - wanted);
-        for (std::uint32_t counted : {0u, wanted, lowest}) {
+        for (std::uint32_t counted : {0u, wanted, lowest, wanted & ~lowest}) {
             for (std::uint32_t failing : {100u, 41u, 1u}) {
                 for (std::uint32_t length : {224u, 2101u}) {
                     all.push_back(
