@@ -120,7 +120,9 @@ add_executable(numenhold-replay-node tools/replay.cpp tools/replay_main.cpp
   src/platform/posix/descriptor_io.cpp src/platform/posix/standard_streams.cpp)
 target_include_directories(numenhold-replay-node PRIVATE tools)
 add_executable(numenhold-soak-node tools/soak.cpp src/platform/posix/standard_streams.cpp)
-foreach(tool replay soak)
+# The benchmarks' turns timed by the clock, as the page's WebAssembly plays them.
+add_executable(numenhold-plague-times-node bench/plague_times.cpp)
+foreach(tool replay soak plague-times)
   target_link_libraries(numenhold-${tool}-node PRIVATE numenhold_core)
   target_link_options(numenhold-${tool}-node PRIVATE
     -sENVIRONMENT=node -sNODERAWFS -sSINGLE_FILE -sEXIT_RUNTIME -sALLOW_MEMORY_GROWTH)
