@@ -157,18 +157,6 @@ template <class S, bool kMasked>
     }
 }
 
-// A counter one up where a mask is set: with a blend where that is one instruction, and the
-// mask a comparison's own (so that AVX-512 keeps it in a mask register).
-template <class S, bool kMasked>
-[[gnu::always_inline]] inline typename S::Vector countWhere(typename S::Vector mask,
-                                                            typename S::Vector count) {
-    if constexpr (S::kBlends && !kMasked) {
-        return reinterpret_cast<typename S::SignedVector>(mask) != 0 ? count + 1 : count;
-    } else {
-        return count - mask;
-    }
-}
-
 // One step of every lane: look at a draw, count its death, move on one draw or seven. With
 // kMasked, a lane already past its segment's end moves on too but counts nothing, and the
 // lanes count their rolls and the draws left; without, the caller works both out afterwards
@@ -202,7 +190,7 @@ template <class S, int kRanges, bool kSaves, int kCounted, bool kFaceTest, bool 
                 const Vector save = plan.saveMultiplier[c] * y + plan.saveIncrement[c];
                 dies &= atLeast<S>(save, plan.killingSave);
             }
-            lanes.deaths[c][v] = countWhere<S, kMasked>(dies, lanes.deaths[c][v]);
+            lanes.deaths[c][v] -= dies;
         }
         lanes.y[v] = moveOn<S, kMasked>(plan, hit, y);
         if constexpr (kMasked) {
