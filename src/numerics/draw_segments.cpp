@@ -210,7 +210,7 @@ template <class S>
                                                               typename S::Vector to) {
     using Vector = typename S::Vector;
     Vector draws{};
-#pragma GCC unroll 16
+#pragma GCC unroll 1
     for (std::uint32_t bit = 0; bit < 16; ++bit) {
         const Vector apart = differs((from ^ to) & (1u << bit), Vector{});
         from = select(apart, plan.leapMultiplier[bit] * from + plan.leapIncrement[bit], from);
@@ -219,29 +219,37 @@ template <class S>
     return draws;
 }
 
+// The fewest and the most draws left in any lane: the vectors' lanes put together first, then
+// the lanes of that one vector.
 template <class S, int kTogether, int kCounted>
 [[gnu::always_inline]] inline std::uint32_t leastLeft(
     const LaneState<S, kTogether, kCounted>& lanes) {
-    std::int32_t least = INT32_MAX;
+    using Signed = typename S::SignedVector;
+    Signed least = reinterpret_cast<Signed>(lanes.left[0]);
 #pragma GCC unroll 8
-    for (int v = 0; v < kTogether; ++v) {
-#pragma GCC unroll 16
-        for (int lane = 0; lane < S::kLanes; ++lane) {
-            least = std::min(least, static_cast<std::int32_t>(lanes.left[v][lane]));
-        }
+    for (int v = 1; v < kTogether; ++v) {
+        const Signed left = reinterpret_cast<Signed>(lanes.left[v]);
+        least = left < least ? left : least;
     }
-    return least > 0 ? static_cast<std::uint32_t>(least) : 0;
+    std::int32_t fewest = least[0];
+    for (int lane = 1; lane < S::kLanes; ++lane) {
+        fewest = std::min(fewest, static_cast<std::int32_t>(least[lane]));
+    }
+    return fewest > 0 ? static_cast<std::uint32_t>(fewest) : 0;
 }
 
 template <class S, int kTogether, int kCounted>
 [[gnu::always_inline]] inline bool anyLeft(const LaneState<S, kTogether, kCounted>& lanes) {
+    using Signed = typename S::SignedVector;
+    Signed most = reinterpret_cast<Signed>(lanes.left[0]);
 #pragma GCC unroll 8
-    for (int v = 0; v < kTogether; ++v) {
-#pragma GCC unroll 16
-        for (int lane = 0; lane < S::kLanes; ++lane) {
-            if (static_cast<std::int32_t>(lanes.left[v][lane]) > 0) {
-                return true;
-            }
+    for (int v = 1; v < kTogether; ++v) {
+        const Signed left = reinterpret_cast<Signed>(lanes.left[v]);
+        most = left > most ? left : most;
+    }
+    for (int lane = 0; lane < S::kLanes; ++lane) {
+        if (most[lane] > 0) {
+            return true;
         }
     }
     return false;
@@ -288,6 +296,7 @@ template <class S, int kRanges, bool kSaves, int kCounted, bool kFaceTest, bool 
         }
     }
     while (anyLeft(lanes)) {
+#pragma GCC unroll 1
         for (int i = 0; i < 8; ++i) {
             step<S, kRanges, kSaves, kCounted, kFaceTest, kAbove, kTogether, true>(plan, lanes);
         }

@@ -163,7 +163,7 @@ const cases = {
     await page.close();
   },
 
-  async 'the page loads at most 1.5 MB, at most 400 KB compressed'(browser, site) {
+  async 'the page loads at most 1 MB, at most 400 KB compressed'(browser, site) {
     const page = await browser.newPage();
     await page.setCacheEnabled(false);
     site.served.length = 0;
@@ -175,9 +175,7 @@ const cases = {
       bytes += file.body.length;
       compressed += gzipSync(file.body, { level: 9 }).length;
     }
-    // What travels is the compressed size; the plague's vector kernel, made for every wanted set
-    // of faces, is most of the WebAssembly's bytes.
-    if (bytes > 1536 * 1024 || compressed > 400 * 1024) {
+    if (bytes > 1024 * 1024 || compressed > 400 * 1024) {
       throw new Error(`the page loads ${bytes} bytes, ${compressed} compressed`);
     }
     await page.close();
