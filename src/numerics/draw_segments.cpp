@@ -346,19 +346,20 @@ template <class S, int kRanges, bool kSaves, int kCounted, bool kFaceTest, bool 
 
 // Each kind of parse is a function of its own (Form::As), made for the form's vector unit: the
 // compiler keeps the lanes of a small function in registers, which it does not in one that
-// holds every kind.
+// holds every kind. It is called through a table, so that no optimizer (Binaryen's, when it
+// puts the WebAssembly together) makes the kinds one function again: the browser compiles a
+// function for speed only when it has run for a while, and one that held every kind would take
+// it longer than a turn.
 template <class Form, bool kSaves, int kCounted, bool kFaceTest, bool kAbove = false>
 void parseWithRanges(const Plan& plan, const States& first, Parsed& parsed) {
-    switch (plan.ranges) {
-        case 0:
-            return Form::template As<0, kSaves, kCounted, kFaceTest, kAbove>(plan, first, parsed);
-        case 1:
-            return Form::template As<1, kSaves, kCounted, kFaceTest, kAbove>(plan, first, parsed);
-        case 2:
-            return Form::template As<2, kSaves, kCounted, kFaceTest, kAbove>(plan, first, parsed);
-        default:
-            return Form::template As<3, kSaves, kCounted, kFaceTest, kAbove>(plan, first, parsed);
-    }
+    using Parse = void (*)(const Plan&, const States&, Parsed&);
+    static constexpr Parse kByRanges[] = {
+        &Form::template As<0, kSaves, kCounted, kFaceTest, kAbove>,
+        &Form::template As<1, kSaves, kCounted, kFaceTest, kAbove>,
+        &Form::template As<2, kSaves, kCounted, kFaceTest, kAbove>,
+        &Form::template As<3, kSaves, kCounted, kFaceTest, kAbove>,
+    };
+    kByRanges[std::clamp(plan.ranges, 0, 3)](plan, first, parsed);
 }
 
 template <class Form>
