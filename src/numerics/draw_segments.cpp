@@ -113,12 +113,13 @@ template <class Vector>
     return (mask & (ifSet - otherwise)) + otherwise;
 }
 
-// Everything a group of kTogether vectors keeps while it parses; kCounted is the most faces
-// whose deaths are counted (0, 1 or 6), so that the counters stay in registers.
+// Everything a group of kTogether vectors keeps while it parses; kCounted is its number of
+// counters (of deaths on a face, or of hits from a threshold on), fixed so that they stay in
+// registers.
 template <class S, int kTogether, int kCounted>
 struct LaneState {
     using Vector = typename S::Vector;
-    Vector y[kTogether];     // the state of the draw looked at next, relative to the plan's base
+    Vector y[kTogether];     // the state of the draw looked at next, as the plan's y
     Vector left[kTogether];  // draws of the segment from there on; 0 or less once it is parsed
     Vector rolls[kTogether];
     Vector deaths[kCounted > 0 ? kCounted : 1][kTogether];
