@@ -205,6 +205,8 @@ template <class S, int kRanges, bool kSaves, int kCounted, bool kFaceTest, bool 
 // The draws from `from` to `to`, below 2^16: the generator visits every state, and its low k
 // bits repeat every 2^k draws, so each bit of the count is the one that makes the next bit of
 // the state agree.
+static_assert(kLongestSegment + 7 < 0x10000u, "a lane's draws must stay below 2^16");
+
 template <class S>
 [[gnu::always_inline]] inline typename S::Vector drawsBetween(const Plan& plan,
                                                               typename S::Vector from,

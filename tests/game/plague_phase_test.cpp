@@ -361,6 +361,51 @@ TEST(PlaguePhase, LongRollsWithAwkwardCountsMatchTheLiteralRolls) {
     }
 }
 
+// The plagues that long farming games meet among tens of millions, each as its game
+// (tests/reference/games/farming_*.keys) reached it, with the generator's state after that
+// turn's food phase.
+struct FarmingPlague {
+    const char* what;
+    People people;
+    float plague;
+    std::uint32_t generatorState;
+};
+
+// Farmers of 2^24 and more stay as they are when a roll strikes them, so the rolls go on among
+// them for as long as the people is large; beside them the smaller occupations die out. The
+// plagues of sixteen million rolls and more are left out: one by one, each takes longer than a
+// unit test should.
+const FarmingPlague kFarmingPlagues[] = {
+    {"farming_53, turn 77: 27,976,024 farmers and 815,751 soldiers who die out",
+     {.farmers = 27976024, .soldiers = 815751},
+     101,
+     91898110u},
+    {"farming_59, turn 41: an outbreak on 3,220,401 civilians and 13,324,743 farmers, who die",
+     {.civilians = 3220401, .farmers = 13324743, .soldiers = 30},
+     -61,
+     167225465u},
+    {"farming_42, turn 62: 16,000,000 civilians who die beside 17,001,736 farmers",
+     {.civilians = 16000000, .farmers = 17001736, .soldiers = 30},
+     167,
+     3641351432u},
+    {"farming_85, turn 35: five occupations and 99 doctors, who save and die out",
+     {.civilians = 1, .farmers = 3577816, .doctors = 99, .soldiers = 30, .woodcutters = 1443693},
+     -57,
+     1847413548u},
+    {"farming_222, turn 54: an outbreak on 16,000,000 civilians and 23,395,648 farmers, with 1E-30 "
+     "doctors who save nobody",
+     {.civilians = 16000000, .farmers = 23395648, .doctors = 1e-30f, .soldiers = 30},
+     -26,
+     4293116462u},
+};
+
+TEST(PlaguePhase, FarmingGamesPlaguesMatchTheLiteralRolls) {
+    for (const FarmingPlague& plague : kFarmingPlagues) {
+        SCOPED_TRACE(plague.what);
+        expectTheLiteralRolls(settlement(plague.people, plague.plague), plague.generatorState);
+    }
+}
+
 // Counts the draws of the game's own generator.
 class CountingGenerator : public RandomSource {
   public:
