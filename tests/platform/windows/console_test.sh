@@ -53,6 +53,17 @@ wait_until() {  # wait_until DESCRIPTION COMMAND...: up to 30 seconds
 }
 
 screen_shows() { tmux_ capture-pane -p | grep -qF -- "$1"; }
+
+# Wine's console shows the game's first screen a moment before it takes the terminal out of its
+# line mode: keys typed in that moment are echoed by the terminal itself, over the screen. A
+# player never types that fast; the test waits for the keys to be the game's.
+keys_reach_the_game() {
+  stty -F "$(tmux_ display -p '#{pane_tty}')" -a | tr ' ' '\n' | grep -qx -- -echo
+}
+wait_for_the_title() {
+  wait_until "the title" screen_shows "Version: .73 BETA"
+  wait_until "the terminal in the game's hands" keys_reach_the_game
+}
 game_ended() { [ -s "$work/after" ]; }
 
 # The pane as the replay tool prints a screen: its 25 rows without trailing blanks, after a
@@ -89,7 +100,7 @@ expect_modes_given_back() {
 case "$case" in
   scripted)
     start_game
-    wait_until "the title" screen_shows "Version: .73 BETA"
+    wait_for_the_title
     type_keys Enter Enter Enter 5 Enter 1 Enter Enter 3 Enter 3 Enter Enter 4 Enter Enter 5 Enter 3 Enter
     wait_until "the end of the game" game_ended
     [ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status")"
@@ -101,7 +112,7 @@ case "$case" in
     ;;
   editing)
     start_game
-    wait_until "the title" screen_shows "Version: .73 BETA"
+    wait_for_the_title
     # Wine passes a lone Escape on only with the key after it: 4 follows at once.
     type_keys 123 BSpace Left 7 Escape 45
     wait_until "the answer" screen_shows "? 45"
@@ -113,7 +124,7 @@ case "$case" in
     ;;
   ctrl-c)
     start_game
-    wait_until "the title" screen_shows "Version: .73 BETA"
+    wait_for_the_title
     type_keys Enter Enter Enter
     wait_until "the menu" screen_shows "to quit OR restart."
     type_keys 99
@@ -133,7 +144,7 @@ case "$case" in
   small)
     # A window of 40 x 6 shows the top-left part of the screen, without wrapping or scrolling.
     start_game 40 6
-    wait_until "the title" screen_shows "Version: .73 BETA"
+    wait_for_the_title
     type_keys Enter
     wait_until "the introduction" screen_shows "This is a beta realese it does not inclu"
     [ "$(tmux_ capture-pane -p | sed -n 1p)" = "This is a beta realese it does not inclu" ] ||
