@@ -4,11 +4,14 @@
 // run, for each benchmark's N, to compare with. A turn with victim rolls is followed by its bound,
 // BM_BareVectorMultiplyAdds/N: the N victim draws its rolls look at (a miss or a hit each, one
 // multiply-add of the generator in a vector lane) as bare multiply-adds in the vectors of the
-// same width.
+// same width, and BM_BareParseSteps/N: the same N steps as a lane's parse takes them at the
+// least (a comparison with one wanted face and the choice of one draw or seven beside the
+// multiply-add, nothing counted), the floor of parsing by lanes on this machine.
 //
 // The kinds of turn are in turn_kinds.hpp.
 #include <benchmark/benchmark.h>
 
+#include <climits>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -37,6 +40,21 @@ using Lanes = std::uint32_t __attribute__((vector_size(64)));
 constexpr std::uint64_t kLanes = 16;
 constexpr int kSideBySide = 8;
 
+// One wanted face of six, in states 2^31 below it as the lanes keep them: a signed comparison.
+constexpr std::int32_t kOneFaceLimit = INT32_MIN + 715827883;
+constexpr std::uint32_t kOneDrawMultiplier = 134775813u;
+struct Leap {
+    std::uint32_t multiplier = 1;
+    std::uint32_t increment = 0;
+};
+constexpr Leap kSevenDraws = [] {
+    Leap leap;
+    for (int draw = 0; draw < 7; ++draw) {
+        leap = {leap.multiplier * kOneDrawMultiplier, leap.increment * kOneDrawMultiplier + 1u};
+    }
+    return leap;
+}();
+
 #if defined(NUMENHOLD_TARGET_CLONES) && (defined(__x86_64__) || defined(__i386__))
 [[gnu::target_clones("avx512f", "avx2", "default")]]
 #endif
@@ -49,7 +67,7 @@ bareMultiplyAdds(std::uint64_t laneSteps) {
     for (std::uint64_t i = 0; i < laneSteps / kLanes / kSideBySide; ++i) {
 #pragma GCC unroll 8
         for (int v = 0; v < kSideBySide; ++v) {
-            x[v] = x[v] * 134775813u + 1u;
+            x[v] = x[v] * kOneDrawMultiplier + 1u;
         }
     }
     std::uint32_t sum = 0;
@@ -59,6 +77,43 @@ bareMultiplyAdds(std::uint64_t laneSteps) {
         }
     }
     return sum;
+}
+
+#if defined(NUMENHOLD_TARGET_CLONES) && (defined(__x86_64__) || defined(__i386__))
+[[gnu::target_clones("avx512f", "avx2", "default")]]
+#endif
+std::uint32_t
+bareParseSteps(std::uint64_t laneSteps) {
+    using SignedLanes = std::int32_t __attribute__((vector_size(64)));
+    Lanes y[kSideBySide];
+    std::uint32_t start = 1;  // states spread over the whole range, some in the face
+    for (Lanes& vector : y) {
+        for (std::uint64_t lane = 0; lane < kLanes; ++lane) {
+            vector[lane] = start++ * 2654435761u;
+        }
+    }
+    for (std::uint64_t i = 0; i < laneSteps / kLanes / kSideBySide; ++i) {
+#pragma GCC unroll 8
+        for (int v = 0; v < kSideBySide; ++v) {
+            const auto hit = reinterpret_cast<SignedLanes>(y[v]) < kOneFaceLimit;
+            y[v] = (hit ? Lanes{} + kSevenDraws.multiplier : Lanes{} + kOneDrawMultiplier) * y[v] +
+                   (hit ? Lanes{} + kSevenDraws.increment : Lanes{} + 1u);
+        }
+    }
+    std::uint32_t sum = 0;
+    for (int v = 0; v < kSideBySide; ++v) {
+        for (std::uint64_t lane = 0; lane < kLanes; ++lane) {
+            sum += y[v][lane];
+        }
+    }
+    return sum;
+}
+
+void BM_BareParseSteps(benchmark::State& state) {
+    const auto laneSteps = static_cast<std::uint64_t>(state.range(0));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bareParseSteps(laneSteps));
+    }
 }
 
 void BM_BareVectorMultiplyAdds(benchmark::State& state) {
@@ -152,6 +207,8 @@ int main(int argc, char** argv) {
         const std::uint64_t victimDraws = victimDrawsOfTurn(kind);
         if (victimDraws > 1000) {
             benchmark::RegisterBenchmark("BM_BareVectorMultiplyAdds", BM_BareVectorMultiplyAdds)
+                ->Arg(static_cast<std::int64_t>(victimDraws));
+            benchmark::RegisterBenchmark("BM_BareParseSteps", BM_BareParseSteps)
                 ->Arg(static_cast<std::int64_t>(victimDraws));
         }
     }
