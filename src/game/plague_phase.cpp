@@ -10,8 +10,8 @@
 #include <array>
 #include <cstdint>
 
+#include "game/loops/removal_passes.hpp"
 #include "game/phases.hpp"
-#include "game/removal_passes.hpp"
 #include "numerics/draw_search.hpp"
 #include "numerics/draw_segments.hpp"
 #include "numerics/statement_locations.hpp"
