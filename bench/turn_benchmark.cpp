@@ -11,7 +11,6 @@
 // The kinds of turn are in turn_kinds.hpp.
 #include <benchmark/benchmark.h>
 
-#include <climits>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -19,6 +18,7 @@
 
 #include "game/game_state.hpp"
 #include "game/phases.hpp"
+#include "numerics/draw_segments.hpp"
 #include "numerics/random.hpp"
 #include "play/turn_cycle.hpp"
 #include "turn_kinds.hpp"
@@ -40,20 +40,7 @@ using Lanes = std::uint32_t __attribute__((vector_size(64)));
 constexpr std::uint64_t kLanes = 16;
 constexpr int kSideBySide = 8;
 
-// One wanted face of six, in states 2^31 below it as the lanes keep them: a signed comparison.
-constexpr std::int32_t kOneFaceLimit = INT32_MIN + 715827883;
-constexpr std::uint32_t kOneDrawMultiplier = 134775813u;
-struct Leap {
-    std::uint32_t multiplier = 1;
-    std::uint32_t increment = 0;
-};
-constexpr Leap kSevenDraws = [] {
-    Leap leap;
-    for (int draw = 0; draw < 7; ++draw) {
-        leap = {leap.multiplier * kOneDrawMultiplier, leap.increment * kOneDrawMultiplier + 1u};
-    }
-    return leap;
-}();
+constexpr GeneratorStep kSevenDraws = stepOver(7);
 
 #if defined(NUMENHOLD_TARGET_CLONES) && (defined(__x86_64__) || defined(__i386__))
 [[gnu::target_clones("avx512f", "avx2", "default")]]
@@ -67,7 +54,7 @@ bareMultiplyAdds(std::uint64_t laneSteps) {
     for (std::uint64_t i = 0; i < laneSteps / kLanes / kSideBySide; ++i) {
 #pragma GCC unroll 8
         for (int v = 0; v < kSideBySide; ++v) {
-            x[v] = x[v] * kOneDrawMultiplier + 1u;
+            x[v] = x[v] * kOneDraw.multiplier + kOneDraw.increment;
         }
     }
     std::uint32_t sum = 0;
@@ -83,7 +70,7 @@ bareMultiplyAdds(std::uint64_t laneSteps) {
 [[gnu::target_clones("avx512f", "avx2", "default")]]
 #endif
 std::uint32_t
-bareParseSteps(std::uint64_t laneSteps) {
+bareParseSteps(std::uint64_t laneSteps, std::int32_t limit) {
     using SignedLanes = std::int32_t __attribute__((vector_size(64)));
     Lanes y[kSideBySide];
     std::uint32_t start = 1;  // states spread over the whole range, some in the face
@@ -95,9 +82,9 @@ bareParseSteps(std::uint64_t laneSteps) {
     for (std::uint64_t i = 0; i < laneSteps / kLanes / kSideBySide; ++i) {
 #pragma GCC unroll 8
         for (int v = 0; v < kSideBySide; ++v) {
-            const auto hit = reinterpret_cast<SignedLanes>(y[v]) < kOneFaceLimit;
-            y[v] = (hit ? Lanes{} + kSevenDraws.multiplier : Lanes{} + kOneDrawMultiplier) * y[v] +
-                   (hit ? Lanes{} + kSevenDraws.increment : Lanes{} + 1u);
+            const auto hit = reinterpret_cast<SignedLanes>(y[v]) < limit;
+            y[v] = (hit ? Lanes{} + kSevenDraws.multiplier : Lanes{} + kOneDraw.multiplier) * y[v] +
+                   (hit ? Lanes{} + kSevenDraws.increment : Lanes{} + kOneDraw.increment);
         }
     }
     std::uint32_t sum = 0;
@@ -111,8 +98,12 @@ bareParseSteps(std::uint64_t laneSteps) {
 
 void BM_BareParseSteps(benchmark::State& state) {
     const auto laneSteps = static_cast<std::uint64_t>(state.range(0));
+    // One wanted face, the first: a lane is in it where its state, kept 2^31 below the face
+    // and taken as a signed number, is below the face's width less 2^31.
+    const auto limit = static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(drawSegments::faceStart(1)) + 0x80000000u);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(bareParseSteps(laneSteps));
+        benchmark::DoNotOptimize(bareParseSteps(laneSteps, limit));
     }
 }
 
