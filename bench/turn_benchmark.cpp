@@ -98,8 +98,8 @@ bareParseSteps(std::uint64_t laneSteps, std::int32_t limit) {
 
 void BM_BareParseSteps(benchmark::State& state) {
     const auto laneSteps = static_cast<std::uint64_t>(state.range(0));
-    // One wanted face, the first: a lane is in it where its state, kept 2^31 below the face
-    // and taken as a signed number, is below the face's width less 2^31.
+    // One wanted face, the first: a lane's state is in it when, counted from 2^31 below the
+    // face and taken as a signed number, it is below the face's width less 2^31.
     const auto limit = static_cast<std::int32_t>(
         static_cast<std::uint32_t>(drawSegments::faceStart(1)) + 0x80000000u);
     for (auto _ : state) {
