@@ -258,6 +258,15 @@ template <class S, int kTogether, int kCounted>
     return false;
 }
 
+// Where a face's count of hits from a threshold on is kept among a lane's counts: past the
+// plan's thresholds it is the count of none. (Plain code, not a lambda: a lambda's body does not
+// take the vector unit of the function around it, and where it is not inlined, at -O0, a vector
+// it returned would cross between the two forms.)
+template <int kCounted>
+[[gnu::always_inline]] inline int countIndex(const Plan& plan, int threshold) {
+    return threshold > plan.thresholds ? kCounted + 1 : threshold;
+}
+
 // The vectors from lane `first` on, kTogether of them.
 template <class S, int kRanges, bool kSaves, int kCounted, bool kFaceTest, bool kAbove,
           int kTogether>
@@ -321,10 +330,8 @@ template <class S, int kRanges, bool kSaves, int kCounted, bool kFaceTest, bool 
             }
             counts[kCounted + 1] = Vector{};
             for (int c = 0; c < plan.counted; ++c) {
-                const auto count = [&](int t) {
-                    return counts[t > plan.thresholds ? kCounted + 1 : t];
-                };
-                const Vector deaths = count(plan.fromCount[c]) - count(plan.toCount[c]);
+                const Vector deaths = counts[countIndex<kCounted>(plan, plan.fromCount[c])] -
+                                      counts[countIndex<kCounted>(plan, plan.toCount[c])];
                 std::memcpy(parsed.deaths[c].data() + at, &deaths, sizeof(Vector));
             }
         } else {
