@@ -70,15 +70,18 @@ list(APPEND page_outputs ${NUMENHOLD_PAGE_DIR}/LICENSE.txt)
 find_program(NUMENHOLD_NODE NAMES node nodejs REQUIRED)
 configure_file(${CMAKE_SOURCE_DIR}/src/platform/web/index.html
   ${CMAKE_BINARY_DIR}/page-sources/index.html @ONLY)
+# Then its Content-Security-Policy, with the hash of its inline script as built.
 add_custom_command(
   OUTPUT ${NUMENHOLD_PAGE_DIR}/index.html
   COMMAND ${NUMENHOLD_NODE} ${CMAKE_SOURCE_DIR}/tools/man_page_help.mjs
           ${CMAKE_SOURCE_DIR}/doc/numenhold.6 ${CMAKE_BINARY_DIR}/page-sources/index.html
-          ${NUMENHOLD_PAGE_DIR}/index.html
+          ${CMAKE_BINARY_DIR}/page-sources/index-help.html
           "DESCRIPTION=The game" "MENU AND DIALOGS=The menu and the dialogs" "KEYS=Keys"
+  COMMAND ${NUMENHOLD_NODE} ${CMAKE_SOURCE_DIR}/tools/page_policy.mjs
+          ${CMAKE_BINARY_DIR}/page-sources/index-help.html ${NUMENHOLD_PAGE_DIR}/index.html
   DEPENDS ${CMAKE_SOURCE_DIR}/doc/numenhold.6 ${CMAKE_BINARY_DIR}/page-sources/index.html
-          ${CMAKE_SOURCE_DIR}/tools/man_page_help.mjs
-  COMMENT "Making the page's How to play panel from the manual page"
+          ${CMAKE_SOURCE_DIR}/tools/man_page_help.mjs ${CMAKE_SOURCE_DIR}/tools/page_policy.mjs
+  COMMENT "Making the page's How to play panel from the manual page, and its policy"
   VERBATIM)
 list(APPEND page_outputs ${NUMENHOLD_PAGE_DIR}/index.html)
 

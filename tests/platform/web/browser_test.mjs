@@ -595,7 +595,8 @@ const cases = {
     const axeSource = readFileSync(join(kSourceDir, 'node_modules/axe-core/axe.min.js'), 'utf8');
     const violations = async (page, where) => {
       if (!(await page.evaluate(() => 'axe' in window))) {
-        await page.addScriptTag({ content: axeSource });
+        // As the debugger runs it: the page's policy allows no script tag that it did not bring.
+        await page.evaluate(axeSource);
       }
       const found = await page.evaluate(() => axe.run(document, { resultTypes: ['violations'] })
         .then((result) => result.violations.map((violation) =>
@@ -704,6 +705,74 @@ const cases = {
     }
   },
 };
+
+// Starts tools/serve_page.py, the server of `scripts/web`, on a free port for the folder.
+async function startPageServer(folder) {
+  const server = spawn('python3', ['-u', join(kSourceDir, 'tools/serve_page.py'), folder, '0'],
+    { stdio: ['ignore', 'pipe', 'pipe'] });
+  const url = await new Promise((found, failed) => {
+    let said = '';
+    server.stdout.on('data', (chunk) => {
+      said += chunk;
+      const match = /(http:\/\/127\.0\.0\.1:\d+\/)/.exec(said);
+      if (match) {
+        found(match[1]);
+      }
+    });
+    server.on('exit', (status) => failed(new Error(`serve_page.py ended (${status})`)));
+  });
+  return { url, close: () => server.kill() };
+}
+
+cases['the page keeps to its own Content-Security-Policy, sent by scripts/web as well'] =
+  async (browser) => {
+    const server = await startPageServer(options.page);
+    try {
+      const page = await browser.newPage();
+      await page.evaluateOnNewDocument(() => {
+        window.policyViolations = [];
+        document.addEventListener('securitypolicyviolation', (event) => {
+          window.policyViolations.push(`${event.violatedDirective} ${event.blockedURI}`);
+        });
+      });
+      const state = 77;
+      const response = await page.goto(`${server.url}?state=${state}`);
+      const stated = await page.evaluate(() => document.querySelector(
+        'meta[http-equiv="Content-Security-Policy"]')?.content ?? '');
+      if (!stated.startsWith("default-src 'none';")) {
+        throw new Error(`the page states no policy that forbids by default: ${JSON.stringify(stated)}`);
+      }
+      if (response.headers()['content-security-policy'] !== stated) {
+        throw new Error(`the server sends ${JSON.stringify(response.headers()['content-security-policy'])}`);
+      }
+      const answers = [[], [], [], ['2'], ['1'], ['4', '0'], ['4'], ['1'], [], ['1'], [], ['4'],
+        [], ['5'], ['3']];
+      await playAndCompare(page, ['--state', String(state)], answers, typeOnKeyboard);
+      const whilePlaying = await page.evaluate(() => [...window.policyViolations]);
+      if (whilePlaying.length > 0) {
+        throw new Error(`the page broke its policy: ${whilePlaying.join(', ')}`);
+      }
+      // Something the policy must stop, to show that it is in force: a script put in by markup.
+      // (The last thing the page does: the browser logs the refusal as an error.)
+      await page.evaluate(() => {
+        const script = document.createElement('script');
+        script.textContent = 'window.ranInline = true;';
+        document.body.append(script);
+      });
+      await page.waitForFunction(() => window.policyViolations.length > 0, { timeout: 5000 })
+        .catch(() => {});
+      const seen = await page.evaluate(() => ({ violations: window.policyViolations,
+        ranInline: window.ranInline === true }));
+      // (Once for the header and once for the meta element, where both are in force.)
+      if (seen.ranInline || seen.violations.length === 0 ||
+          !seen.violations.every((violation) => violation.startsWith('script-src'))) {
+        throw new Error(`the page met its policy so: ${JSON.stringify(seen)}`);
+      }
+      await page.close();
+    } finally {
+      server.close();
+    }
+  };
 
 const site = await servePage(options.page);
 const { browser, close } = await launchBrowser();
