@@ -47,6 +47,7 @@ export function setUpPage({ term, send, rows, cursor }) {
   wireCopying(term, rows);
   wireHelp(focusGame);
   fitScreenToWindow(term);
+  keepForOffline();
 
   const announcer = new Announcer(document.getElementById('announcer'), rows, cursor);
   return {
@@ -257,6 +258,26 @@ function fitScreenToWindow(term) {
   // size stays, and so does the page's height.
   new ResizeObserver(fitSoon).observe(document.body);
   fit();
+}
+
+// The service worker (service-worker.js) keeps the page's files, so that the page plays offline
+// once loaded and installs as an app. Browsers have none for a page from a server elsewhere than
+// https or this machine; there the page plays as well, online only. It is registered once the
+// page has loaded, so that it takes nothing from the first start.
+function keepForOffline() {
+  if (!('serviceWorker' in navigator)) {
+    return;
+  }
+  const register = () => {
+    navigator.serviceWorker.register('service-worker.js').catch(() => {
+      // Refused (storage off, a private window): the page plays on without it.
+    });
+  };
+  if (document.readyState === 'complete') {
+    register();
+  } else {
+    window.addEventListener('load', register, { once: true });
+  }
 }
 
 // Tells a screen reader each new question: the rows that changed since the last question, top

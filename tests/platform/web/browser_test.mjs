@@ -8,19 +8,21 @@
 //   node browser_test.mjs --page build-web/page --replay build/numenhold-replay \
 //     --zip build-web/numenhold-0.73-web.zip [--only 'part of a case name']
 import { spawn, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { parseArgs } from 'node:util';
 import { gzipSync } from 'node:zlib';
 import {
+  keptFiles,
   keyBytes,
   launchBrowser,
   replayBlocks,
   screenDifferences,
   servePage,
   settledScreen,
+  withoutServiceWorker,
 } from './page_driver.mjs';
 
 const { values: options } = parseArgs({
@@ -163,20 +165,27 @@ const cases = {
     await page.close();
   },
 
-  async 'the page loads at most 1 MB, at most 400 KB compressed'(browser, site) {
+  async 'the page loads at most 1 MB, at most 400 KB compressed, and keeps no more for offline'(browser, site) {
     const page = await browser.newPage();
     await page.setCacheEnabled(false);
+    await withoutServiceWorker(page);
     site.served.length = 0;
     await page.goto(`${site.url}?state=1`);
     await settledScreen(page);
-    let bytes = 0;
-    let compressed = 0;
-    for (const file of site.served) {
-      bytes += file.body.length;
-      compressed += gzipSync(file.body, { level: 9 }).length;
-    }
-    if (bytes > 1024 * 1024 || compressed > 400 * 1024) {
-      throw new Error(`the page loads ${bytes} bytes, ${compressed} compressed`);
+    const sizes = (bodies) => ({
+      bytes: bodies.reduce((sum, body) => sum + body.length, 0),
+      compressed: bodies.reduce((sum, body) => sum + gzipSync(body, { level: 9 }).length, 0),
+    });
+    // What the page loads to play, and what a first visit fetches in all: the service worker
+    // and every file it keeps.
+    for (const [what, { bytes, compressed }] of [
+      ['loads', sizes(site.served.map((file) => file.body))],
+      ['keeps for offline', sizes(keptFiles(options.page).map((name) =>
+        readFileSync(join(options.page, name))))],
+    ]) {
+      if (bytes > 1024 * 1024 || compressed > 400 * 1024) {
+        throw new Error(`the page ${what} ${bytes} bytes, ${compressed} compressed`);
+      }
     }
     await page.close();
   },
@@ -635,9 +644,18 @@ const cases = {
     await page.close();
   },
 
-  async 'opened from a file the page says to serve the folder'(browser) {
+  async 'opened from a file the page says to serve the folder, and logs no error'(browser) {
     const page = await browser.newPage();
+    // Nothing of the page may fail aloud there: no module, no worker, no manifest to fetch.
+    const logged = [];
+    page.on('console', (message) => {
+      if (message.type() === 'error' || message.type() === 'warn') {
+        logged.push(message.text());
+      }
+    });
+    page.on('pageerror', (error) => logged.push(String(error)));
     await page.goto(pathToFileURL(resolve(options.page, 'index.html')).href);
+    await new Promise((done) => setTimeout(done, 500));
     const shown = await page.evaluate(() => {
       const visible = (element) => element.getClientRects().length > 0;
       return {
@@ -646,8 +664,15 @@ const cases = {
         keys: visible(document.getElementById('keys')),
       };
     });
-    if (!shown.message.includes('python3 -m http.server') || !/serve this folder/i.test(shown.message)) {
+    // Two ways to serve it, for a machine without Python (Windows, often) as well.
+    if (!shown.message.includes('python3 -m http.server') ||
+        !shown.message.includes('npx http-server -p 8000') ||
+        !shown.message.includes('http://localhost:8000/') ||
+        !/serve this folder/i.test(shown.message)) {
       throw new Error(`the message from a file: ${JSON.stringify(shown.message)}`);
+    }
+    if (logged.length > 0) {
+      throw new Error(`from a file the page logged: ${logged.join(' | ')}`);
     }
     if (shown.keys) {
       throw new Error('from a file the page still shows keys that cannot work');
@@ -663,6 +688,13 @@ const cases = {
         { cwd: root, encoding: 'utf8' });
       if (unpack.status !== 0) {
         throw new Error(`cannot unpack ${options.zip}: ${unpack.stderr}`);
+      }
+      // For whoever hosts it: what it is, how to serve it, offline, the licence.
+      const readme = readFileSync(join(root, basename(options.zip, '.zip'), 'README.txt'), 'utf8');
+      const unsaid = ['Numenhold 0.', 'static web host', 'python3 -m http.server',
+        'npx http-server', 'offline', 'MIT', 'LICENSE.txt'].filter((piece) => !readme.includes(piece));
+      if (unsaid.length > 0 || readme.includes('@')) {
+        throw new Error(`the zip's README.txt lacks ${unsaid.join(', ')} (or keeps a placeholder)`);
       }
       // Python's own static file server, as the page's message tells a player to use, with the
       // site's top one folder up from the zip's folder.
@@ -704,6 +736,134 @@ const cases = {
       rmSync(root, { recursive: true, force: true });
     }
   },
+};
+
+// The page's service worker has taken over: the page is controlled, and its files are kept.
+async function workerInCharge(page) {
+  await page.waitForFunction(async () => {
+    await navigator.serviceWorker.ready;
+    return navigator.serviceWorker.controller !== null;
+  }, { timeout: 15000 });
+}
+
+const keptCaches = (page) => page.evaluate(() => caches.keys());
+
+cases['the page installs as an app, and once loaded plays with the network cut'] =
+  async (browser) => {
+    // A server of its own, at an address of its own, whose worker then controls no other case;
+    // in the browser's own profile, since a private window installs nothing.
+    const server = await servePage(options.page);
+    let serving = true;
+    try {
+      const page = await browser.newPage();
+      await page.goto(`${server.url}?state=3`);
+      await settledScreen(page);
+      await workerInCharge(page);
+      const devtools = await page.createCDPSession();
+      const { url, errors, manifest } = await devtools.send('Page.getAppManifest');
+      if (url !== `${server.url}manifest.webmanifest` || errors.length > 0 ||
+          manifest?.name !== 'Numenhold' || manifest.display !== 'kStandalone' ||
+          manifest.startUrl !== server.url || manifest.scope !== server.url) {
+        throw new Error(`the manifest: ${JSON.stringify({ url, errors, manifest })}`);
+      }
+      const { installabilityErrors } = await devtools.send('Page.getInstallabilityErrors');
+      if (installabilityErrors.length > 0) {
+        throw new Error(`not installable: ${JSON.stringify(installabilityErrors)}`);
+      }
+      // Each icon loads, at the size the manifest gives it; the tab's icon is the same image.
+      const icons = await page.evaluate(async (list) => Promise.all(list.map(async (icon) => {
+        const image = new Image();
+        image.src = icon.url;
+        await image.decode();
+        return `${icon.url} ${icon.sizes} ${image.naturalWidth}x${image.naturalHeight}`;
+      })), manifest.icons);
+      const wrongIcons = icons.filter((line) => {
+        const [, sizes, natural] = line.split(' ');
+        return sizes !== '0x0' && sizes !== natural;
+      });
+      const pngs = manifest.icons.filter((icon) => icon.type === 'image/png').map((icon) => icon.sizes);
+      if (wrongIcons.length > 0 || !pngs.includes('192x192') || !pngs.includes('512x512')) {
+        throw new Error(`the icons: ${icons.join(', ')}`);
+      }
+      const favicon = await page.$eval('link[rel="icon"]', (link) => link.href);
+      if (!manifest.icons.some((icon) => icon.url === favicon)) {
+        throw new Error(`the tab's icon ${favicon} is none of the app's`);
+      }
+
+      // The network cut: the page's server gone, and the browser offline as well.
+      server.close();
+      serving = false;
+      await page.setOfflineMode(true);
+      const elsewhere = [];
+      page.on('requestfailed', (request) => elsewhere.push(request.url()));
+      const state = 4321;
+      await page.goto(`${server.url}?state=${state}`);
+      const answers = [[], [], [], ['2'], ['1'], ['4', '0'], ['4'], ['1'], [], ['1'], [], ['5'],
+        ['3']];
+      const blocks = await playAndCompare(page, ['--state', String(state)], answers,
+        typeOnKeyboard);
+      if (blocks.at(-1).kind !== 'end') {
+        throw new Error('the game offline did not end with the quit');
+      }
+      // The rest of the page as well: How to play, and the licence beside it.
+      await page.click('#help-open');
+      await page.keyboard.press('Escape');
+      const licence = await page.evaluate(() => fetch('LICENSE.txt').then((r) => r.text()));
+      if (!licence.startsWith('MIT License')) {
+        throw new Error('offline the licence is not there');
+      }
+      if (elsewhere.length > 0) {
+        throw new Error(`offline the page asked the network for ${elsewhere.join(' ')}`);
+      }
+      await page.setOfflineMode(false);
+      await page.close();
+    } finally {
+      if (serving) {
+        server.close();
+      }
+    }
+  };
+
+cases['a new release of the page replaces the files kept for offline play'] = async (browser) => {
+  const folder = mkdtempSync(join(tmpdir(), 'numenhold-release-'));
+  const server = await servePage(folder);
+  try {
+    cpSync(options.page, folder, { recursive: true });
+    const page = await browser.newPage();
+    await page.goto(`${server.url}?state=5`);
+    await settledScreen(page);
+    await workerInCharge(page);
+    const first = await keptCaches(page);
+    // The next release: another stylesheet, and the worker named for it as the build names it.
+    const stylesheet = join(folder, 'page.css');
+    writeFileSync(stylesheet, `${readFileSync(stylesheet, 'utf8')}\n/* the next release */\n`);
+    const worker = join(folder, 'service-worker.js');
+    writeFileSync(worker, readFileSync(worker, 'utf8')
+      .replace(/^const kRelease = '[^']*';$/m, "const kRelease = '99.0-next';"));
+    await page.reload();
+    await settledScreen(page);
+    // The new worker keeps its files and drops the old ones once it takes over.
+    await page.waitForFunction(async () => {
+      const names = await caches.keys();
+      return names.length === 1 && names[0].includes(' 99.0-next ');
+    }, { timeout: 15000 }).catch(() => {});
+    const after = await keptCaches(page);
+    if (first.length !== 1 || after.length !== 1 || !after[0].includes(' 99.0-next ')) {
+      throw new Error(`kept before ${JSON.stringify(first)}, after the new release ` +
+        `${JSON.stringify(after)}`);
+    }
+    // And the page, opened again, has the new files.
+    await page.reload();
+    await settledScreen(page);
+    const css = await page.evaluate(() => fetch('page.css').then((response) => response.text()));
+    if (!css.includes('the next release')) {
+      throw new Error('after the new release the page still has the old stylesheet');
+    }
+    await page.close();
+  } finally {
+    server.close();
+    rmSync(folder, { recursive: true, force: true });
+  }
 };
 
 // Starts tools/serve_page.py, the server of `scripts/web`, on a free port for the folder.
