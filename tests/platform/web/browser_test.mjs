@@ -324,7 +324,7 @@ const cases = {
     await page.close();
   },
 
-  async 'on a phone upright and sideways all 80 columns and all keys are in view'(browser, site) {
+  async 'on a phone the text reads at 12 px or more upright, all 80 columns show sideways, and the keys are in view'(browser, site) {
     const page = await browser.newPage();
     const phone = { deviceScaleFactor: 2, isMobile: true, hasTouch: true };
     const inView = () => page.evaluate(() => {
@@ -337,11 +337,14 @@ const cases = {
             `${Math.round(box.right)},${Math.round(box.bottom)}`);
         }
       };
-      check(document.querySelector('#screen .xterm-screen'), 'the screen');
-      for (const button of document.querySelectorAll('#keys button')) {
-        check(button, `key ${button.dataset.send}`);
+      const frame = document.getElementById('screen');
+      check(frame, 'the screen\'s frame');
+      const ended = window.numenhold.shown.ended;
+      for (const button of document.querySelectorAll(ended ? '#play-again' : '#keys button')) {
+        check(button, `key ${button.dataset.send ?? button.id}`);
       }
-      // Each row's text as drawn, not only the widget's box: the 80th column inside too.
+      // Each row's text as drawn, not only the widget's box: the 80th column inside too, in
+      // view or, upright, where the frame scrolls to.
       const screen = document.querySelector('#screen .xterm-screen').getBoundingClientRect();
       for (const row of document.querySelectorAll('#screen .xterm-rows > div')) {
         const text = row.getBoundingClientRect();
@@ -350,10 +353,29 @@ const cases = {
           break;
         }
       }
+      const upright = window.innerHeight > window.innerWidth;
+      const font = window.numenhold.term.options.fontSize;
+      if (upright) {
+        if (font < 12) {
+          outside.push(`the text at ${font} px`);
+        }
+        if (frame.scrollWidth < frame.clientWidth + screen.width - frame.getBoundingClientRect().width) {
+          outside.push('columns out of reach of the frame\'s scrolling');
+        }
+        // The question's cursor in view inside the frame.
+        const cursor = document.querySelector('#screen .xterm-cursor, #screen .xterm-helper-textarea')
+          .getBoundingClientRect();
+        const box = frame.getBoundingClientRect();
+        if (cursor.left < box.left || cursor.right > box.right) {
+          outside.push(`the cursor out of view at ${Math.round(cursor.left)}`);
+        }
+      } else if (frame.scrollWidth > frame.clientWidth + 1) {
+        outside.push('the screen scrolls sideways');
+      }
       if (document.documentElement.scrollWidth > window.innerWidth) {
         outside.push(`the page scrolls sideways (${document.documentElement.scrollWidth})`);
       }
-      return { outside, size: `${window.innerWidth}x${window.innerHeight}` };
+      return { outside, size: `${window.innerWidth}x${window.innerHeight} at ${font} px` };
     });
     // The page fits itself to a new size in the next frames: a few moments are given.
     const expectInView = async (where) => {
@@ -367,7 +389,7 @@ const cases = {
         throw new Error(`${where} at ${seen.size}: ${seen.outside.join('; ')}`);
       }
     };
-    // Held sideways first; then upright, which needs the smaller font, and sideways again.
+    // Held sideways first; then upright on three phones, and sideways again.
     await page.setViewport({ width: 568, height: 320, ...phone });
     const state = 5;
     await page.goto(`${site.url}?state=${state}`);
@@ -382,11 +404,22 @@ const cases = {
       await settledScreen(page);
     }
     await expectInView('with the status and the menu');
-    for (const viewport of [{ width: 320, height: 568 }, { width: 568, height: 320 }]) {
-      await page.setViewport({ ...viewport, ...phone });
+    const phones = [[320, 568], [390, 844], [412, 915], [844, 390], [568, 320]];
+    for (const [width, height] of phones) {
+      await page.setViewport({ width, height, ...phone });
       await expectInView('turned');
-      expectSame(await settledScreen(page), blocks.at(-1), `at ${viewport.width}x${viewport.height}`);
+      expectSame(await settledScreen(page), blocks.at(-1), `at ${width}x${height}`);
     }
+    // Upright, a question that waits further right than the frame shows is scrolled to.
+    await page.setViewport({ width: 320, height: 568, ...phone });
+    await expectInView('upright again');
+    await page.evaluate(() => {
+      document.getElementById('screen').scrollLeft = 10000;
+    });
+    await typeOnScreenKeys(page, ['1', 'Enter']);
+    await settledScreen(page);
+    await expectInView('after a question, scrolled away before');
+    await page.setViewport({ width: 568, height: 320, ...phone });
     // Tapping the screen gives it the keys and asks for no text keyboard.
     await page.tap('#screen');
     const tapped = await page.evaluate(() => ({
@@ -396,16 +429,64 @@ const cases = {
     if (!tapped.game || tapped.inputMode !== 'none') {
       throw new Error(`after a tap on the screen: ${JSON.stringify(tapped)}`);
     }
-    // After a quit the offer to play again is in view as well, with the screen.
-    await typeOnScreenKeys(page, ['5', 'Enter', '3', 'Enter']);
+    // After a quit the offer to play again is in view with the screen, in the keys' place, and
+    // the hint says what plays on.
+    await typeOnScreenKeys(page, ['Enter', '5', 'Enter', '3', 'Enter']);
     await page.waitForFunction(() => window.numenhold.shown.ended);
-    await expectInView('after the quit');
-    const offer = await page.$eval('#play-again', (button) => {
-      const box = button.getBoundingClientRect();
-      return box.top >= 0 && box.bottom <= window.innerHeight && box.right <= window.innerWidth;
+    for (const [width, height] of [[568, 320], [390, 844]]) {
+      await page.setViewport({ width, height, ...phone });
+      await expectInView(`after the quit at ${width}x${height}`);
+    }
+    const after = await page.evaluate(() => ({
+      hint: document.getElementById('hint').textContent,
+      keysShown: document.getElementById('keys').getClientRects().length > 0,
+    }));
+    if (!/play again/i.test(after.hint) || /tap the screen to type/i.test(after.hint) ||
+        after.keysShown) {
+      throw new Error(`after the quit: ${JSON.stringify(after)}`);
+    }
+    await page.click('#play-again');
+    await settledScreen(page);
+    const again = await page.$eval('#hint', (hint) => hint.textContent);
+    if (!/type a number/i.test(again)) {
+      throw new Error(`after playing again the hint says ${JSON.stringify(again)}`);
+    }
+    await page.close();
+  },
+
+  async 'Full screen, where the browser has it, fills the screen and leaves it, and the game keeps the keys'(browser, site) {
+    const page = await browser.newPage();
+    await page.goto(`${site.url}?state=11`);
+    await settledScreen(page);
+    const state = () => page.evaluate(() => ({
+      enabled: document.fullscreenEnabled,
+      shown: !document.getElementById('fullscreen').hidden,
+      full: document.fullscreenElement !== null,
+      label: document.getElementById('fullscreen').textContent,
+      game: document.activeElement === window.numenhold.term.textarea,
+    }));
+    const before = await state();
+    if (!before.enabled || !before.shown || before.full) {
+      throw new Error(`before: ${JSON.stringify(before)}`);
+    }
+    for (const [full, label] of [[true, 'Leave full screen'], [false, 'Full screen']]) {
+      await page.click('#fullscreen');
+      await page.waitForFunction((wanted) => (document.fullscreenElement !== null) === wanted,
+        { timeout: 5000 }, full);
+      await new Promise((done) => setTimeout(done, 100));
+      const now = await state();
+      if (now.label !== label || !now.game) {
+        throw new Error(`full screen ${full}: ${JSON.stringify(now)}`);
+      }
+    }
+    // Without the browser's Fullscreen API the button does not show.
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(Document.prototype, 'fullscreenEnabled', { get: () => false });
     });
-    if (!offer) {
-      throw new Error('after the quit the offer to play again is out of view');
+    await page.reload();
+    await settledScreen(page);
+    if ((await state()).shown) {
+      throw new Error('Full screen shows where the browser cannot do it');
     }
     await page.close();
   },
@@ -456,6 +537,26 @@ const cases = {
     }
     if (!(await page.evaluate(() => document.activeElement === window.numenhold.term.textarea))) {
       throw new Error('Copy screen took the keys from the game');
+    }
+    // The message covers nothing that shows, in a desktop window and on a phone.
+    for (const viewport of [{ width: 1280, height: 800 }, { width: 390, height: 844 },
+      { width: 1000, height: 800 }]) {
+      await page.setViewport(viewport);
+      await page.click('#copy-screen');
+      await page.waitForFunction(() => document.getElementById('copied').textContent !== '');
+      const covered = await page.evaluate(() => {
+        const message = document.getElementById('copied').getBoundingClientRect();
+        const overlaps = (box) => box.width > 0 && box.left < message.right &&
+          message.left < box.right && box.top < message.bottom && message.top < box.bottom;
+        return [...document.querySelectorAll('h1, #hint, nav > *, #screen, #keys button')]
+          .filter((element) => getComputedStyle(element).visibility !== 'hidden' &&
+            overlaps(element.getBoundingClientRect()))
+          .map((element) => element.id || element.textContent);
+      });
+      if (covered.length > 0) {
+        throw new Error(`at ${viewport.width}x${viewport.height} "Screen copied." covers ` +
+          `${covered.join(', ')}`);
+      }
     }
 
     // With nothing selected Ctrl+C is the key it always was in the page: the game reads its byte.
