@@ -737,6 +737,10 @@ const cases = {
     await page.goto(`${site.url}?state=9`);
     await settledScreen(page);
     problems.push(...await violations(page, 'a phone held sideways'));
+    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true });
+    await page.goto(`${site.url}?state=9`);
+    await settledScreen(page);
+    problems.push(...await violations(page, 'a phone held upright'));
     await page.goto(pathToFileURL(resolve(options.page, 'index.html')).href);
     problems.push(...await violations(page, 'the page opened from a file'));
     if (problems.length > 0) {
