@@ -110,7 +110,8 @@ try {
   const kept = keptFiles(options.page).map((name) => readFileSync(join(options.page, name)));
   const keptRaw = kept.reduce((sum, body) => sum + body.length, 0);
   const keptGzip = kept.reduce((sum, body) => sum + gzipSync(body, { level: 9 }).length, 0);
-  console.log(`kept for offline play (${kept.length} files): ${kib(keptRaw)}, gzip ${kib(keptGzip)}`);
+  console.log(`kept for offline play (${kept.length} files): ${kib(keptRaw)}, ` +
+    `gzip ${kib(keptGzip)}`);
   console.log(`to the drawn title screen: median ${median(titleTimes).toFixed(0)} ms, ` +
     `slowest ${Math.max(...titleTimes).toFixed(0)} ms over ${titleTimes.length} loads`);
   const milliseconds = echoes.map((echo) => echo.milliseconds);

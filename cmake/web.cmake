@@ -117,7 +117,8 @@ list(APPEND page_outputs ${NUMENHOLD_PAGE_DIR}/xterm.js ${NUMENHOLD_PAGE_DIR}/xt
 
 # The service worker, which keeps every other file of the page for playing offline, named for
 # the release and for what the files hold (tools/page_worker.mjs).
-set(page_kept ${page_outputs} ${NUMENHOLD_PAGE_DIR}/numenhold.js ${NUMENHOLD_PAGE_DIR}/numenhold.wasm)
+set(page_kept ${page_outputs} ${NUMENHOLD_PAGE_DIR}/numenhold.js
+  ${NUMENHOLD_PAGE_DIR}/numenhold.wasm)
 set(page_kept_names)
 foreach(file ${page_kept})
   get_filename_component(name ${file} NAME)

@@ -242,6 +242,8 @@ function wireHelp(focusGame) {
 
 // Scales the font so that all 80 columns fit the width and the whole page, keys included, the
 // height of the window; on a phone held sideways the keys stand beside the screen (page.css).
+// On a phone held upright only the height is fitted, within sizes that read, and the screen
+// scrolls sideways in its frame.
 function fitScreenToWindow(term) {
   const screen = document.getElementById('screen');
   const game = document.getElementById('game');

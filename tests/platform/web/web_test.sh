@@ -7,7 +7,8 @@
 #       the reference games and soak summaries, by the replay tool and the soak in WebAssembly
 #       under Node.js
 # Without what a case needs (Emscripten, Node.js; for the page chromium, python3 and the npm
-# packages, which it installs itself where npm is at hand) it is skipped (status 77), unless NUMENHOLD_REQUIRE_WEB_TESTS is set, as scripts/test sets it.
+# packages, which it installs itself where npm is at hand) it is skipped (status 77), unless
+# NUMENHOLD_REQUIRE_WEB_TESTS is set, as scripts/test sets it.
 set -euo pipefail
 case_name=$1
 source_dir=$2
@@ -22,8 +23,8 @@ if [ "$case_name" = browser ]; then
   # The page's build installs only the terminal widget; the test's own tools come here, from
   # the lock file, where npm can fetch them.
   have_packages() {
-    [ -d "$source_dir/node_modules/puppeteer-core" ] && [ -d "$source_dir/node_modules/axe-core" ] &&
-      [ -d "$source_dir/node_modules/@xterm/xterm" ]
+    local modules=$source_dir/node_modules
+    [ -d "$modules/puppeteer-core" ] && [ -d "$modules/axe-core" ] && [ -d "$modules/@xterm/xterm" ]
   }
   if ! have_packages && command -v npm >/dev/null 2>&1; then
     "$source_dir/scripts/npm-deps" test || true
