@@ -835,6 +835,20 @@ const cases = {
       if (wrong.length > 0) {
         throw new Error(`the page from the zip fetched outside its folder or failed: ${wrong.join(' ')}`);
       }
+      // Its service worker keeps to the folder, as it keeps every file the page has.
+      await workerInCharge(page);
+      const kept = await page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.ready;
+        const names = await caches.keys();
+        const files = names.length === 1 ? await (await caches.open(names[0])).keys() : [];
+        return { scope: registration.scope, names, files: files.map((request) => request.url) };
+      });
+      const wanted = keptFiles(options.page).filter((name) => name !== 'service-worker.js')
+        .map((name) => (name === 'index.html' ? folder : `${folder}${name}`));
+      if (kept.scope !== folder || kept.names.length !== 1 || !kept.names[0].endsWith(folder) ||
+          JSON.stringify([...kept.files].sort()) !== JSON.stringify([...wanted].sort())) {
+        throw new Error(`the worker from the zip: ${JSON.stringify(kept)}`);
+      }
       await page.close();
     } finally {
       server?.kill();
@@ -1013,6 +1027,15 @@ cases['the page keeps to its own Content-Security-Policy, sent by scripts/web as
       const answers = [[], [], [], ['2'], ['1'], ['4', '0'], ['4'], ['1'], [], ['1'], [], ['4'],
         [], ['5'], ['3']];
       await playAndCompare(page, ['--state', String(state)], answers, typeOnKeyboard);
+      // The service worker, under the same policy as a header, keeps the page's files.
+      await workerInCharge(page);
+      const keptUnderPolicy = await page.evaluate(async () => {
+        const names = await caches.keys();
+        return names.length === 1 ? (await (await caches.open(names[0])).keys()).length : 0;
+      });
+      if (keptUnderPolicy !== keptFiles(options.page).length - 1) {
+        throw new Error(`under the policy the worker keeps ${keptUnderPolicy} files`);
+      }
       const whilePlaying = await page.evaluate(() => [...window.policyViolations]);
       if (whilePlaying.length > 0) {
         throw new Error(`the page broke its policy: ${whilePlaying.join(', ')}`);
