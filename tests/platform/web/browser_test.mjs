@@ -821,7 +821,8 @@ const cases = {
       const page = await browser.newPage();
       const wrong = [];
       page.on('response', (response) => {
-        if (!response.url().startsWith(folder) || response.status() !== 200) {
+        // 304: the worker, keeping a file the page has just loaded, asks whether it changed.
+        if (!response.url().startsWith(folder) || ![200, 304].includes(response.status())) {
           wrong.push(`${response.status()} ${response.url()}`);
         }
       });
