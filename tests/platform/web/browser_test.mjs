@@ -410,9 +410,30 @@ const cases = {
       await expectInView('turned');
       expectSame(await settledScreen(page), blocks.at(-1), `at ${width}x${height}`);
     }
-    // Upright, a question that waits further right than the frame shows is scrolled to.
+    // Upright, a swipe on the screen scrolls it sideways, not the page: the widget leaves the
+    // touch to its frame.
     await page.setViewport({ width: 320, height: 568, ...phone });
     await expectInView('upright again');
+    const middle = await page.$eval('#screen', (frame) => {
+      const box = frame.getBoundingClientRect();
+      return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+    });
+    const devtools = await page.createCDPSession();
+    const touch = (type, x) => devtools.send('Input.dispatchTouchEvent',
+      { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y: middle.y }] });
+    await touch('touchStart', middle.x + 100);
+    for (let x = middle.x + 90; x >= middle.x - 100; x -= 10) {
+      await touch('touchMove', x);
+    }
+    await touch('touchEnd');
+    const swiped = await page.evaluate(() => ({
+      screen: document.getElementById('screen').scrollLeft,
+      page: window.scrollX,
+    }));
+    if (swiped.screen < 100 || swiped.page !== 0) {
+      throw new Error(`a swipe on the upright screen: ${JSON.stringify(swiped)}`);
+    }
+    // A question that waits further right than the frame shows is scrolled to.
     await page.evaluate(() => {
       document.getElementById('screen').scrollLeft = 10000;
     });
