@@ -355,6 +355,12 @@ const cases = {
       }
       const upright = window.innerHeight > window.innerWidth;
       const font = window.numenhold.term.options.fontSize;
+      const turnHint = document.getElementById('turn-hint');
+      if (upright) {
+        check(turnHint, 'the hint to swipe or turn the phone');
+      } else if (turnHint.getClientRects().length > 0) {
+        outside.push('the hint to turn the phone, sideways');
+      }
       if (upright) {
         if (font < 12) {
           outside.push(`the text at ${font} px`);
