@@ -2,9 +2,17 @@
 // from opening it to the drawn title screen, and how soon a typed key's echo is drawn.
 //
 //   scripts/web --build && node bench/web_page.mjs [--page build-web/page] [--loads 10]
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { parseArgs } from 'node:util';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
-import { launchBrowser, servePage, settledScreen } from '../tests/platform/web/page_driver.mjs';
+import {
+  keptFiles,
+  launchBrowser,
+  servePage,
+  settledScreen,
+  withoutServiceWorker,
+} from '../tests/platform/web/page_driver.mjs';
 
 const { values: options } = parseArgs({
   options: {
@@ -22,6 +30,8 @@ const { browser, close } = await launchBrowser();
 try {
   const page = await browser.newPage();
   await page.setCacheEnabled(false);
+  // Every load as a first visit's: from the server, not from the worker's cache.
+  await withoutServiceWorker(page);
 
   const titleTimes = [];
   for (let load = 0; load < Number(options.loads); load += 1) {
@@ -96,6 +106,12 @@ try {
 
   console.log(`files loaded: ${site.served.map((file) => file.path).join(' ')}`);
   console.log(`page size: ${kib(raw)}, gzip ${kib(gzip)}, brotli ${kib(brotli)}`);
+  // A first visit fetches as well whatever the page does not load but the service worker keeps.
+  const kept = keptFiles(options.page).map((name) => readFileSync(join(options.page, name)));
+  const keptRaw = kept.reduce((sum, body) => sum + body.length, 0);
+  const keptGzip = kept.reduce((sum, body) => sum + gzipSync(body, { level: 9 }).length, 0);
+  console.log(`kept for offline play (${kept.length} files): ${kib(keptRaw)}, ` +
+    `gzip ${kib(keptGzip)}`);
   console.log(`to the drawn title screen: median ${median(titleTimes).toFixed(0)} ms, ` +
     `slowest ${Math.max(...titleTimes).toFixed(0)} ms over ${titleTimes.length} loads`);
   const milliseconds = echoes.map((echo) => echo.milliseconds);

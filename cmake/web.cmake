@@ -45,7 +45,7 @@ set_target_properties(numenhold-web PROPERTIES
 set(NUMENHOLD_SOURCE_URL "https://numenhold.invalid/" CACHE STRING
   "Address of the game's source, linked from the page")
 
-set(page_sources page.js page_ui.js page.css)
+set(page_sources page.js page_ui.js page.css manifest.webmanifest)
 set(page_outputs)
 foreach(file ${page_sources})
   add_custom_command(
@@ -55,6 +55,26 @@ foreach(file ${page_sources})
     DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/${file}
     VERBATIM)
   list(APPEND page_outputs ${NUMENHOLD_PAGE_DIR}/${file})
+endforeach()
+
+# The game's icon: the SVG itself for the browser's tab and for the app where an SVG will do,
+# and the PNG sizes that installing as an app asks for, made from it here.
+add_custom_command(
+  OUTPUT ${NUMENHOLD_PAGE_DIR}/numenhold.svg
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/numenhold.svg
+          ${NUMENHOLD_PAGE_DIR}/numenhold.svg
+  DEPENDS ${CMAKE_SOURCE_DIR}/data/numenhold.svg
+  VERBATIM)
+list(APPEND page_outputs ${NUMENHOLD_PAGE_DIR}/numenhold.svg)
+find_program(NUMENHOLD_RSVG_CONVERT rsvg-convert REQUIRED)
+foreach(size 192 512)
+  add_custom_command(
+    OUTPUT ${NUMENHOLD_PAGE_DIR}/icon-${size}.png
+    COMMAND ${NUMENHOLD_RSVG_CONVERT} --width=${size} --height=${size}
+            --output=${NUMENHOLD_PAGE_DIR}/icon-${size}.png ${CMAKE_SOURCE_DIR}/data/numenhold.svg
+    DEPENDS ${CMAKE_SOURCE_DIR}/data/numenhold.svg
+    VERBATIM)
+  list(APPEND page_outputs ${NUMENHOLD_PAGE_DIR}/icon-${size}.png)
 endforeach()
 
 # The licence beside the page, as text that any host shows in the browser.
@@ -95,6 +115,28 @@ add_custom_command(
   VERBATIM)
 list(APPEND page_outputs ${NUMENHOLD_PAGE_DIR}/xterm.js ${NUMENHOLD_PAGE_DIR}/xterm.css)
 
+# The service worker, which keeps every other file of the page for playing offline, named for
+# the release and for what the files hold (tools/page_worker.mjs).
+set(page_kept ${page_outputs} ${NUMENHOLD_PAGE_DIR}/numenhold.js
+  ${NUMENHOLD_PAGE_DIR}/numenhold.wasm)
+set(page_kept_names)
+foreach(file ${page_kept})
+  get_filename_component(name ${file} NAME)
+  list(APPEND page_kept_names ${name})
+endforeach()
+add_custom_command(
+  OUTPUT ${NUMENHOLD_PAGE_DIR}/service-worker.js
+  COMMAND ${NUMENHOLD_NODE} ${CMAKE_SOURCE_DIR}/tools/page_worker.mjs
+          ${CMAKE_SOURCE_DIR}/src/platform/web/service_worker.js
+          ${NUMENHOLD_PAGE_DIR}/service-worker.js ${PROJECT_VERSION} ${NUMENHOLD_PAGE_DIR}
+          ${page_kept_names}
+  DEPENDS ${page_kept} $<TARGET_FILE:numenhold-web>
+          ${CMAKE_SOURCE_DIR}/src/platform/web/service_worker.js
+          ${CMAKE_SOURCE_DIR}/tools/page_worker.mjs
+  COMMENT "Making the page's service worker"
+  VERBATIM)
+list(APPEND page_outputs ${NUMENHOLD_PAGE_DIR}/service-worker.js)
+
 add_custom_target(numenhold-page ALL DEPENDS ${page_outputs})
 add_dependencies(numenhold-page numenhold-web)
 
@@ -102,7 +144,11 @@ add_dependencies(numenhold-page numenhold-web)
 # with relative addresses only, so that any static host serves it as it is, at its top or in a
 # subfolder.
 set(NUMENHOLD_WEB_ZIP ${CMAKE_BINARY_DIR}/numenhold-${PROJECT_VERSION}-web.zip)
-set(page_files ${page_outputs} ${NUMENHOLD_PAGE_DIR}/numenhold.js ${NUMENHOLD_PAGE_DIR}/numenhold.wasm)
+# With a README for whoever puts it on a site.
+configure_file(${CMAKE_SOURCE_DIR}/src/platform/web/README.txt
+  ${CMAKE_BINARY_DIR}/page-sources/README.txt @ONLY)
+set(page_files ${page_outputs} ${NUMENHOLD_PAGE_DIR}/numenhold.js ${NUMENHOLD_PAGE_DIR}/numenhold.wasm
+  ${CMAKE_BINARY_DIR}/page-sources/README.txt)
 add_custom_command(
   OUTPUT ${NUMENHOLD_WEB_ZIP}
   COMMAND ${CMAKE_COMMAND} -DZIP=${NUMENHOLD_WEB_ZIP} -DFOLDER=numenhold-${PROJECT_VERSION}-web

@@ -29,14 +29,17 @@ const hashes = inlineScripts.map(
   (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`);
 
 // WebAssembly needs 'wasm-unsafe-eval' to be compiled at all; the terminal widget sets its
-// colours and sizes in style elements of its own, hence inline styles; the icon is a data
-// address; the game's WebAssembly is fetched from the page's own folder.
+// colours and sizes in style elements of its own, hence inline styles; the images (the icon) and
+// the game's WebAssembly come from the page's own folder, and so do the web app manifest and the
+// service worker that keeps the files for playing offline.
 const policy = [
   "default-src 'none'",
   ["script-src 'self' 'wasm-unsafe-eval'", ...hashes].join(' '),
   "style-src 'self' 'unsafe-inline'",
-  "img-src 'self' data:",
+  "img-src 'self'",
   "connect-src 'self'",
+  "manifest-src 'self'",
+  "worker-src 'self'",
   "base-uri 'none'",
   "form-action 'none'",
 ].join('; ');

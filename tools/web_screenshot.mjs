@@ -1,6 +1,6 @@
 // Takes the README's pictures of the page: a game a few answers in, the status screen and the
-// main menu with the on-screen keys, in a desktop window and on a phone held upright and
-// sideways (as a phone shows it, two device pixels to a CSS pixel).
+// main menu with the on-screen keys, in a desktop window and on a phone (390 x 844) held upright
+// and sideways (as a phone shows it, two device pixels to a CSS pixel).
 //
 //   scripts/web --build && node tools/web_screenshot.mjs [FOLDER, doc by default]
 //     FOLDER/web-page.png, FOLDER/web-page-phone.png, FOLDER/web-page-phone-sideways.png
@@ -12,11 +12,11 @@ const kPictures = [
   { file: 'web-page.png', viewport: { width: 860, height: 620 } },
   {
     file: 'web-page-phone.png',
-    viewport: { width: 320, height: 568, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+    viewport: { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
   },
   {
     file: 'web-page-phone-sideways.png',
-    viewport: { width: 568, height: 320, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+    viewport: { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
   },
 ];
 

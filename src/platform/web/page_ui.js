@@ -14,6 +14,8 @@
 
 const kHintTyping = 'Type a number, then press Enter.';
 const kHintClick = 'Click or tap the screen to type.';
+const kHintEnded = 'The game has ended: Play again starts a new one.';
+const kColumns = 80;
 
 // What each on-screen key sends: the bytes the widget sends for the same key on a keyboard.
 const kKeyBytes = { backspace: '\x7f', enter: '\r' };
@@ -25,6 +27,9 @@ const kForwardedKeys = { Enter: '\r', Backspace: '\x7f', Escape: '\x1b' };
 // these bounds, in steps of a quarter pixel.
 const kLargestFont = 18;
 const kSmallestFont = 4;
+// On a phone held upright 80 columns across would be too small to read: the screen keeps a
+// size that reads (within these bounds, as the height allows) and scrolls sideways instead.
+const kUprightFonts = { smallest: 12, largest: 15 };
 
 export function setUpPage({ term, send, rows, cursor }) {
   term.options.screenReaderMode = true;
@@ -47,13 +52,46 @@ export function setUpPage({ term, send, rows, cursor }) {
   wireCopying(term, rows);
   wireHelp(focusGame);
   fitScreenToWindow(term);
+  wireFullscreen(focusGame);
+  keepForOffline();
 
   const announcer = new Announcer(document.getElementById('announcer'), rows, cursor);
+  let questions = -1;
   return {
     shown(frame) {
       announcer.shown(frame);
+      showEnded(frame.ended);
+      // Each new question comes into view on a screen that scrolls sideways.
+      if (frame.questions !== questions || frame.ended) {
+        questions = frame.questions;
+        scrollToCursor(cursor());
+      }
     },
   };
+}
+
+// After a quit the keys type nothing: the hint says what does play on.
+function showEnded(ended) {
+  document.body.classList.toggle('ended', ended);
+  const hint = document.getElementById('hint');
+  if (ended) {
+    hint.textContent = kHintEnded;
+  } else if (hint.textContent === kHintEnded) {
+    hint.textContent = kHintTyping;
+  }
+}
+
+// Where the screen is wider than its frame (a phone upright), shows the cursor's column: from
+// the left edge when the cursor is in view there, as most questions are, else with the cursor
+// a few columns from the right edge.
+function scrollToCursor({ column }) {
+  const screen = document.getElementById('screen');
+  if (screen.scrollWidth <= screen.clientWidth) {
+    return;
+  }
+  const cell = screen.scrollWidth / kColumns;
+  const right = (column + 2) * cell;
+  screen.scrollLeft = right <= screen.clientWidth ? 0 : right - screen.clientWidth;
 }
 
 // With its screen-reader mode on, the widget reads out the characters as they are written. The
@@ -76,7 +114,9 @@ function keepFocusOnGame(term, send, focusGame) {
   const showFocus = () => {
     const hasFocus = document.activeElement === term.textarea;
     screen.classList.toggle('has-focus', hasFocus);
-    hint.textContent = hasFocus ? kHintTyping : kHintClick;
+    if (!document.body.classList.contains('ended')) {
+      hint.textContent = hasFocus ? kHintTyping : kHintClick;
+    }
   };
   term.textarea.addEventListener('focus', showFocus);
   term.textarea.addEventListener('blur', showFocus);
@@ -202,12 +242,16 @@ function wireHelp(focusGame) {
 
 // Scales the font so that all 80 columns fit the width and the whole page, keys included, the
 // height of the window; on a phone held sideways the keys stand beside the screen (page.css).
+// On a phone held upright only the height is fitted, within sizes that read, and the screen
+// scrolls sideways in its frame.
 function fitScreenToWindow(term) {
   const screen = document.getElementById('screen');
   const game = document.getElementById('game');
   const keys = document.getElementById('keys');
   const root = document.documentElement;
 
+  // Upright on a phone the screen scrolls sideways (page.css), and only the height bounds it.
+  const scrollsSideways = () => getComputedStyle(screen).overflowX !== 'visible';
   const availableWidth = () => {
     const style = getComputedStyle(game);
     if (style.flexDirection !== 'row') {
@@ -217,24 +261,26 @@ function fitScreenToWindow(term) {
   };
   // The page's height beside the window's: what the screen may grow by, or must give up.
   const heightToSpare = () => window.innerHeight - document.body.getBoundingClientRect().height;
-  const fits = () => screen.offsetWidth <= availableWidth() && heightToSpare() >= 0 &&
-    root.scrollWidth <= window.innerWidth;
+  const fits = () => (scrollsSideways() || screen.offsetWidth <= availableWidth()) &&
+    heightToSpare() >= 0 && root.scrollWidth <= window.innerWidth;
   const setSize = (size) => {
     if (term.options.fontSize !== size) {
       term.options.fontSize = size;
     }
   };
-  const quarter = (size) =>
-    Math.max(kSmallestFont, Math.min(kLargestFont, Math.floor(size * 4) / 4));
 
   // From the size the measurements suggest, then down a step at a time while the page does not
   // fit: the cells are whole device pixels, so the screen does not scale exactly with the size.
   const fit = () => {
-    const widthScale = availableWidth() / screen.offsetWidth;
+    const upright = scrollsSideways();
+    const smallest = upright ? kUprightFonts.smallest : kSmallestFont;
+    const largest = upright ? kUprightFonts.largest : kLargestFont;
+    const quarter = (size) => Math.max(smallest, Math.min(largest, Math.floor(size * 4) / 4));
+    const widthScale = upright ? Infinity : availableWidth() / screen.offsetWidth;
     const heightScale = (screen.offsetHeight + heightToSpare()) / screen.offsetHeight;
     let size = quarter(term.options.fontSize * Math.min(widthScale, Math.max(heightScale, 0)));
     setSize(size);
-    while (!fits() && size > kSmallestFont) {
+    while (!fits() && size > smallest) {
       size = quarter(size - 0.25);
       setSize(size);
     }
@@ -257,6 +303,45 @@ function fitScreenToWindow(term) {
   // size stays, and so does the page's height.
   new ResizeObserver(fitSoon).observe(document.body);
   fit();
+}
+
+// "Full screen", where the browser lets a page fill the screen (not a phone's Safari, for one):
+// the page fits itself to the new size as to any other. The keys go back to the game after.
+function wireFullscreen(focusGame) {
+  const button = document.getElementById('fullscreen');
+  if (!document.fullscreenEnabled) {
+    return;
+  }
+  button.hidden = false;
+  button.addEventListener('mousedown', (event) => event.preventDefault());
+  button.addEventListener('click', () => {
+    const done = document.fullscreenElement ?
+      document.exitFullscreen() : document.documentElement.requestFullscreen();
+    done.catch(() => {}).finally(focusGame);
+  });
+  document.addEventListener('fullscreenchange', () => {
+    button.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+  });
+}
+
+// The service worker (service-worker.js) keeps the page's files, so that the page plays offline
+// once loaded and installs as an app. Browsers have none for a page from a server elsewhere than
+// https or this machine; there the page plays as well, online only. It is registered once the
+// page has loaded, so that it takes nothing from the first start.
+function keepForOffline() {
+  if (!('serviceWorker' in navigator)) {
+    return;
+  }
+  const register = () => {
+    navigator.serviceWorker.register('service-worker.js').catch(() => {
+      // Refused (storage off, a private window): the page plays on without it.
+    });
+  };
+  if (document.readyState === 'complete') {
+    register();
+  } else {
+    window.addEventListener('load', register, { once: true });
+  }
 }
 
 // Tells a screen reader each new question: the rows that changed since the last question, top

@@ -8,19 +8,21 @@
 //   node browser_test.mjs --page build-web/page --replay build/numenhold-replay \
 //     --zip build-web/numenhold-0.73-web.zip [--only 'part of a case name']
 import { spawn, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { parseArgs } from 'node:util';
 import { gzipSync } from 'node:zlib';
 import {
+  keptFiles,
   keyBytes,
   launchBrowser,
   replayBlocks,
   screenDifferences,
   servePage,
   settledScreen,
+  withoutServiceWorker,
 } from './page_driver.mjs';
 
 const { values: options } = parseArgs({
@@ -163,20 +165,27 @@ const cases = {
     await page.close();
   },
 
-  async 'the page loads at most 1 MB, at most 400 KB compressed'(browser, site) {
+  async 'the page loads at most 1 MB, at most 400 KB compressed, and keeps no more for offline'(browser, site) {
     const page = await browser.newPage();
     await page.setCacheEnabled(false);
+    await withoutServiceWorker(page);
     site.served.length = 0;
     await page.goto(`${site.url}?state=1`);
     await settledScreen(page);
-    let bytes = 0;
-    let compressed = 0;
-    for (const file of site.served) {
-      bytes += file.body.length;
-      compressed += gzipSync(file.body, { level: 9 }).length;
-    }
-    if (bytes > 1024 * 1024 || compressed > 400 * 1024) {
-      throw new Error(`the page loads ${bytes} bytes, ${compressed} compressed`);
+    const sizes = (bodies) => ({
+      bytes: bodies.reduce((sum, body) => sum + body.length, 0),
+      compressed: bodies.reduce((sum, body) => sum + gzipSync(body, { level: 9 }).length, 0),
+    });
+    // What the page loads to play, and what a first visit fetches in all: the service worker
+    // and every file it keeps.
+    for (const [what, { bytes, compressed }] of [
+      ['loads', sizes(site.served.map((file) => file.body))],
+      ['keeps for offline', sizes(keptFiles(options.page).map((name) =>
+        readFileSync(join(options.page, name))))],
+    ]) {
+      if (bytes > 1024 * 1024 || compressed > 400 * 1024) {
+        throw new Error(`the page ${what} ${bytes} bytes, ${compressed} compressed`);
+      }
     }
     await page.close();
   },
@@ -315,7 +324,7 @@ const cases = {
     await page.close();
   },
 
-  async 'on a phone upright and sideways all 80 columns and all keys are in view'(browser, site) {
+  async 'on a phone the text reads at 12 px or more upright, all 80 columns show sideways, and the keys are in view'(browser, site) {
     const page = await browser.newPage();
     const phone = { deviceScaleFactor: 2, isMobile: true, hasTouch: true };
     const inView = () => page.evaluate(() => {
@@ -328,11 +337,14 @@ const cases = {
             `${Math.round(box.right)},${Math.round(box.bottom)}`);
         }
       };
-      check(document.querySelector('#screen .xterm-screen'), 'the screen');
-      for (const button of document.querySelectorAll('#keys button')) {
-        check(button, `key ${button.dataset.send}`);
+      const frame = document.getElementById('screen');
+      check(frame, 'the screen\'s frame');
+      const ended = window.numenhold.shown.ended;
+      for (const button of document.querySelectorAll(ended ? '#play-again' : '#keys button')) {
+        check(button, `key ${button.dataset.send ?? button.id}`);
       }
-      // Each row's text as drawn, not only the widget's box: the 80th column inside too.
+      // Each row's text as drawn, not only the widget's box: the 80th column inside too, in
+      // view or, upright, where the frame scrolls to.
       const screen = document.querySelector('#screen .xterm-screen').getBoundingClientRect();
       for (const row of document.querySelectorAll('#screen .xterm-rows > div')) {
         const text = row.getBoundingClientRect();
@@ -341,10 +353,35 @@ const cases = {
           break;
         }
       }
+      const upright = window.innerHeight > window.innerWidth;
+      const font = window.numenhold.term.options.fontSize;
+      const turnHint = document.getElementById('turn-hint');
+      if (upright) {
+        check(turnHint, 'the hint to swipe or turn the phone');
+      } else if (turnHint.getClientRects().length > 0) {
+        outside.push('the hint to turn the phone, sideways');
+      }
+      if (upright) {
+        if (font < 12) {
+          outside.push(`the text at ${font} px`);
+        }
+        if (frame.scrollWidth < frame.clientWidth + screen.width - frame.getBoundingClientRect().width) {
+          outside.push('columns out of reach of the frame\'s scrolling');
+        }
+        // The question's cursor in view inside the frame.
+        const cursor = document.querySelector('#screen .xterm-cursor, #screen .xterm-helper-textarea')
+          .getBoundingClientRect();
+        const box = frame.getBoundingClientRect();
+        if (cursor.left < box.left || cursor.right > box.right) {
+          outside.push(`the cursor out of view at ${Math.round(cursor.left)}`);
+        }
+      } else if (frame.scrollWidth > frame.clientWidth + 1) {
+        outside.push('the screen scrolls sideways');
+      }
       if (document.documentElement.scrollWidth > window.innerWidth) {
         outside.push(`the page scrolls sideways (${document.documentElement.scrollWidth})`);
       }
-      return { outside, size: `${window.innerWidth}x${window.innerHeight}` };
+      return { outside, size: `${window.innerWidth}x${window.innerHeight} at ${font} px` };
     });
     // The page fits itself to a new size in the next frames: a few moments are given.
     const expectInView = async (where) => {
@@ -358,7 +395,7 @@ const cases = {
         throw new Error(`${where} at ${seen.size}: ${seen.outside.join('; ')}`);
       }
     };
-    // Held sideways first; then upright, which needs the smaller font, and sideways again.
+    // Held sideways first; then upright on three phones, and sideways again.
     await page.setViewport({ width: 568, height: 320, ...phone });
     const state = 5;
     await page.goto(`${site.url}?state=${state}`);
@@ -373,11 +410,43 @@ const cases = {
       await settledScreen(page);
     }
     await expectInView('with the status and the menu');
-    for (const viewport of [{ width: 320, height: 568 }, { width: 568, height: 320 }]) {
-      await page.setViewport({ ...viewport, ...phone });
+    const phones = [[320, 568], [390, 844], [412, 915], [844, 390], [568, 320]];
+    for (const [width, height] of phones) {
+      await page.setViewport({ width, height, ...phone });
       await expectInView('turned');
-      expectSame(await settledScreen(page), blocks.at(-1), `at ${viewport.width}x${viewport.height}`);
+      expectSame(await settledScreen(page), blocks.at(-1), `at ${width}x${height}`);
     }
+    // Upright, a swipe on the screen scrolls it sideways, not the page: the widget leaves the
+    // touch to its frame.
+    await page.setViewport({ width: 320, height: 568, ...phone });
+    await expectInView('upright again');
+    const middle = await page.$eval('#screen', (frame) => {
+      const box = frame.getBoundingClientRect();
+      return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+    });
+    const devtools = await page.createCDPSession();
+    const touch = (type, x) => devtools.send('Input.dispatchTouchEvent',
+      { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y: middle.y }] });
+    await touch('touchStart', middle.x + 100);
+    for (let x = middle.x + 90; x >= middle.x - 100; x -= 10) {
+      await touch('touchMove', x);
+    }
+    await touch('touchEnd');
+    const swiped = await page.evaluate(() => ({
+      screen: document.getElementById('screen').scrollLeft,
+      page: window.scrollX,
+    }));
+    if (swiped.screen < 100 || swiped.page !== 0) {
+      throw new Error(`a swipe on the upright screen: ${JSON.stringify(swiped)}`);
+    }
+    // A question that waits further right than the frame shows is scrolled to.
+    await page.evaluate(() => {
+      document.getElementById('screen').scrollLeft = 10000;
+    });
+    await typeOnScreenKeys(page, ['1', 'Enter']);
+    await settledScreen(page);
+    await expectInView('after a question, scrolled away before');
+    await page.setViewport({ width: 568, height: 320, ...phone });
     // Tapping the screen gives it the keys and asks for no text keyboard.
     await page.tap('#screen');
     const tapped = await page.evaluate(() => ({
@@ -387,16 +456,64 @@ const cases = {
     if (!tapped.game || tapped.inputMode !== 'none') {
       throw new Error(`after a tap on the screen: ${JSON.stringify(tapped)}`);
     }
-    // After a quit the offer to play again is in view as well, with the screen.
-    await typeOnScreenKeys(page, ['5', 'Enter', '3', 'Enter']);
+    // After a quit the offer to play again is in view with the screen, in the keys' place, and
+    // the hint says what plays on.
+    await typeOnScreenKeys(page, ['Enter', '5', 'Enter', '3', 'Enter']);
     await page.waitForFunction(() => window.numenhold.shown.ended);
-    await expectInView('after the quit');
-    const offer = await page.$eval('#play-again', (button) => {
-      const box = button.getBoundingClientRect();
-      return box.top >= 0 && box.bottom <= window.innerHeight && box.right <= window.innerWidth;
+    for (const [width, height] of [[568, 320], [390, 844]]) {
+      await page.setViewport({ width, height, ...phone });
+      await expectInView(`after the quit at ${width}x${height}`);
+    }
+    const after = await page.evaluate(() => ({
+      hint: document.getElementById('hint').textContent,
+      keysShown: document.getElementById('keys').getClientRects().length > 0,
+    }));
+    if (!/play again/i.test(after.hint) || /tap the screen to type/i.test(after.hint) ||
+        after.keysShown) {
+      throw new Error(`after the quit: ${JSON.stringify(after)}`);
+    }
+    await page.click('#play-again');
+    await settledScreen(page);
+    const again = await page.$eval('#hint', (hint) => hint.textContent);
+    if (!/type a number/i.test(again)) {
+      throw new Error(`after playing again the hint says ${JSON.stringify(again)}`);
+    }
+    await page.close();
+  },
+
+  async 'Full screen, where the browser has it, fills the screen and leaves it, and the game keeps the keys'(browser, site) {
+    const page = await browser.newPage();
+    await page.goto(`${site.url}?state=11`);
+    await settledScreen(page);
+    const state = () => page.evaluate(() => ({
+      enabled: document.fullscreenEnabled,
+      shown: !document.getElementById('fullscreen').hidden,
+      full: document.fullscreenElement !== null,
+      label: document.getElementById('fullscreen').textContent,
+      game: document.activeElement === window.numenhold.term.textarea,
+    }));
+    const before = await state();
+    if (!before.enabled || !before.shown || before.full) {
+      throw new Error(`before: ${JSON.stringify(before)}`);
+    }
+    for (const [full, label] of [[true, 'Leave full screen'], [false, 'Full screen']]) {
+      await page.click('#fullscreen');
+      await page.waitForFunction((wanted) => (document.fullscreenElement !== null) === wanted,
+        { timeout: 5000 }, full);
+      await new Promise((done) => setTimeout(done, 100));
+      const now = await state();
+      if (now.label !== label || !now.game) {
+        throw new Error(`full screen ${full}: ${JSON.stringify(now)}`);
+      }
+    }
+    // Without the browser's Fullscreen API the button does not show.
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(Document.prototype, 'fullscreenEnabled', { get: () => false });
     });
-    if (!offer) {
-      throw new Error('after the quit the offer to play again is out of view');
+    await page.reload();
+    await settledScreen(page);
+    if ((await state()).shown) {
+      throw new Error('Full screen shows where the browser cannot do it');
     }
     await page.close();
   },
@@ -447,6 +564,26 @@ const cases = {
     }
     if (!(await page.evaluate(() => document.activeElement === window.numenhold.term.textarea))) {
       throw new Error('Copy screen took the keys from the game');
+    }
+    // The message covers nothing that shows, in a desktop window and on a phone.
+    for (const viewport of [{ width: 1280, height: 800 }, { width: 390, height: 844 },
+      { width: 1000, height: 800 }]) {
+      await page.setViewport(viewport);
+      await page.click('#copy-screen');
+      await page.waitForFunction(() => document.getElementById('copied').textContent !== '');
+      const covered = await page.evaluate(() => {
+        const message = document.getElementById('copied').getBoundingClientRect();
+        const overlaps = (box) => box.width > 0 && box.left < message.right &&
+          message.left < box.right && box.top < message.bottom && message.top < box.bottom;
+        return [...document.querySelectorAll('h1, #hint, nav > *, #screen, #keys button')]
+          .filter((element) => getComputedStyle(element).visibility !== 'hidden' &&
+            overlaps(element.getBoundingClientRect()))
+          .map((element) => element.id || element.textContent);
+      });
+      if (covered.length > 0) {
+        throw new Error(`at ${viewport.width}x${viewport.height} "Screen copied." covers ` +
+          `${covered.join(', ')}`);
+      }
     }
 
     // With nothing selected Ctrl+C is the key it always was in the page: the game reads its byte.
@@ -627,6 +764,10 @@ const cases = {
     await page.goto(`${site.url}?state=9`);
     await settledScreen(page);
     problems.push(...await violations(page, 'a phone held sideways'));
+    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true });
+    await page.goto(`${site.url}?state=9`);
+    await settledScreen(page);
+    problems.push(...await violations(page, 'a phone held upright'));
     await page.goto(pathToFileURL(resolve(options.page, 'index.html')).href);
     problems.push(...await violations(page, 'the page opened from a file'));
     if (problems.length > 0) {
@@ -635,9 +776,18 @@ const cases = {
     await page.close();
   },
 
-  async 'opened from a file the page says to serve the folder'(browser) {
+  async 'opened from a file the page says to serve the folder, and logs no error'(browser) {
     const page = await browser.newPage();
+    // Nothing of the page may fail aloud there: no module, no worker, no manifest to fetch.
+    const logged = [];
+    page.on('console', (message) => {
+      if (message.type() === 'error' || message.type() === 'warn') {
+        logged.push(message.text());
+      }
+    });
+    page.on('pageerror', (error) => logged.push(String(error)));
     await page.goto(pathToFileURL(resolve(options.page, 'index.html')).href);
+    await new Promise((done) => setTimeout(done, 500));
     const shown = await page.evaluate(() => {
       const visible = (element) => element.getClientRects().length > 0;
       return {
@@ -646,8 +796,15 @@ const cases = {
         keys: visible(document.getElementById('keys')),
       };
     });
-    if (!shown.message.includes('python3 -m http.server') || !/serve this folder/i.test(shown.message)) {
+    // Two ways to serve it, for a machine without Python (Windows, often) as well.
+    if (!shown.message.includes('python3 -m http.server') ||
+        !shown.message.includes('npx http-server -p 8000') ||
+        !shown.message.includes('http://localhost:8000/') ||
+        !/serve this folder/i.test(shown.message)) {
       throw new Error(`the message from a file: ${JSON.stringify(shown.message)}`);
+    }
+    if (logged.length > 0) {
+      throw new Error(`from a file the page logged: ${logged.join(' | ')}`);
     }
     if (shown.keys) {
       throw new Error('from a file the page still shows keys that cannot work');
@@ -663,6 +820,13 @@ const cases = {
         { cwd: root, encoding: 'utf8' });
       if (unpack.status !== 0) {
         throw new Error(`cannot unpack ${options.zip}: ${unpack.stderr}`);
+      }
+      // For whoever hosts it: what it is, how to serve it, offline, the licence.
+      const readme = readFileSync(join(root, basename(options.zip, '.zip'), 'README.txt'), 'utf8');
+      const unsaid = ['Numenhold 0.', 'static web host', 'python3 -m http.server',
+        'npx http-server', 'offline', 'MIT', 'LICENSE.txt'].filter((piece) => !readme.includes(piece));
+      if (unsaid.length > 0 || readme.includes('@')) {
+        throw new Error(`the zip's README.txt lacks ${unsaid.join(', ')} (or keeps a placeholder)`);
       }
       // Python's own static file server, as the page's message tells a player to use, with the
       // site's top one folder up from the zip's folder.
@@ -684,7 +848,8 @@ const cases = {
       const page = await browser.newPage();
       const wrong = [];
       page.on('response', (response) => {
-        if (!response.url().startsWith(folder) || response.status() !== 200) {
+        // 304: the worker, keeping a file the page has just loaded, asks whether it changed.
+        if (!response.url().startsWith(folder) || ![200, 304].includes(response.status())) {
           wrong.push(`${response.status()} ${response.url()}`);
         }
       });
@@ -698,12 +863,154 @@ const cases = {
       if (wrong.length > 0) {
         throw new Error(`the page from the zip fetched outside its folder or failed: ${wrong.join(' ')}`);
       }
+      // Its service worker keeps to the folder, as it keeps every file the page has.
+      await workerInCharge(page);
+      const kept = await page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.ready;
+        const names = await caches.keys();
+        const files = names.length === 1 ? await (await caches.open(names[0])).keys() : [];
+        return { scope: registration.scope, names, files: files.map((request) => request.url) };
+      });
+      const wanted = keptFiles(options.page).filter((name) => name !== 'service-worker.js')
+        .map((name) => (name === 'index.html' ? folder : `${folder}${name}`));
+      if (kept.scope !== folder || kept.names.length !== 1 || !kept.names[0].endsWith(folder) ||
+          JSON.stringify([...kept.files].sort()) !== JSON.stringify([...wanted].sort())) {
+        throw new Error(`the worker from the zip: ${JSON.stringify(kept)}`);
+      }
       await page.close();
     } finally {
       server?.kill();
       rmSync(root, { recursive: true, force: true });
     }
   },
+};
+
+// The page's service worker has taken over: the page is controlled, and its files are kept.
+async function workerInCharge(page) {
+  await page.waitForFunction(async () => {
+    await navigator.serviceWorker.ready;
+    return navigator.serviceWorker.controller !== null;
+  }, { timeout: 15000 });
+}
+
+const keptCaches = (page) => page.evaluate(() => caches.keys());
+
+cases['the page installs as an app, and once loaded plays with the network cut'] =
+  async (browser) => {
+    // A server of its own, at an address of its own, whose worker then controls no other case;
+    // in the browser's own profile, since a private window installs nothing.
+    const server = await servePage(options.page);
+    let serving = true;
+    try {
+      const page = await browser.newPage();
+      await page.goto(`${server.url}?state=3`);
+      await settledScreen(page);
+      await workerInCharge(page);
+      const devtools = await page.createCDPSession();
+      const { url, errors, manifest } = await devtools.send('Page.getAppManifest');
+      if (url !== `${server.url}manifest.webmanifest` || errors.length > 0 ||
+          manifest?.name !== 'Numenhold' || manifest.display !== 'kStandalone' ||
+          manifest.startUrl !== server.url || manifest.scope !== server.url) {
+        throw new Error(`the manifest: ${JSON.stringify({ url, errors, manifest })}`);
+      }
+      const { installabilityErrors } = await devtools.send('Page.getInstallabilityErrors');
+      if (installabilityErrors.length > 0) {
+        throw new Error(`not installable: ${JSON.stringify(installabilityErrors)}`);
+      }
+      // Each icon loads, at the size the manifest gives it; the tab's icon is the same image.
+      const icons = await page.evaluate(async (list) => Promise.all(list.map(async (icon) => {
+        const image = new Image();
+        image.src = icon.url;
+        await image.decode();
+        return `${icon.url} ${icon.sizes} ${image.naturalWidth}x${image.naturalHeight}`;
+      })), manifest.icons);
+      const wrongIcons = icons.filter((line) => {
+        const [, sizes, natural] = line.split(' ');
+        return sizes !== '0x0' && sizes !== natural;
+      });
+      const pngs = manifest.icons.filter((icon) => icon.type === 'image/png').map((icon) => icon.sizes);
+      if (wrongIcons.length > 0 || !pngs.includes('192x192') || !pngs.includes('512x512')) {
+        throw new Error(`the icons: ${icons.join(', ')}`);
+      }
+      const favicon = await page.$eval('link[rel="icon"]', (link) => link.href);
+      if (!manifest.icons.some((icon) => icon.url === favicon)) {
+        throw new Error(`the tab's icon ${favicon} is none of the app's`);
+      }
+
+      // The network cut: the page's server gone, and the browser offline as well.
+      server.close();
+      serving = false;
+      await page.setOfflineMode(true);
+      const elsewhere = [];
+      page.on('requestfailed', (request) => elsewhere.push(request.url()));
+      const state = 4321;
+      await page.goto(`${server.url}?state=${state}`);
+      const answers = [[], [], [], ['2'], ['1'], ['4', '0'], ['4'], ['1'], [], ['1'], [], ['5'],
+        ['3']];
+      const blocks = await playAndCompare(page, ['--state', String(state)], answers,
+        typeOnKeyboard);
+      if (blocks.at(-1).kind !== 'end') {
+        throw new Error('the game offline did not end with the quit');
+      }
+      // The rest of the page as well: How to play, and the licence beside it.
+      await page.click('#help-open');
+      await page.keyboard.press('Escape');
+      const licence = await page.evaluate(() => fetch('LICENSE.txt').then((r) => r.text()));
+      if (!licence.startsWith('MIT License')) {
+        throw new Error('offline the licence is not there');
+      }
+      if (elsewhere.length > 0) {
+        throw new Error(`offline the page asked the network for ${elsewhere.join(' ')}`);
+      }
+      await page.setOfflineMode(false);
+      await page.close();
+    } finally {
+      if (serving) {
+        server.close();
+      }
+    }
+  };
+
+cases['a new release of the page replaces the files kept for offline play'] = async (browser) => {
+  const folder = mkdtempSync(join(tmpdir(), 'numenhold-release-'));
+  const server = await servePage(folder);
+  try {
+    cpSync(options.page, folder, { recursive: true });
+    const page = await browser.newPage();
+    await page.goto(`${server.url}?state=5`);
+    await settledScreen(page);
+    await workerInCharge(page);
+    const first = await keptCaches(page);
+    // The next release: another stylesheet, and the worker named for it as the build names it.
+    const stylesheet = join(folder, 'page.css');
+    writeFileSync(stylesheet, `${readFileSync(stylesheet, 'utf8')}\n/* the next release */\n`);
+    const worker = join(folder, 'service-worker.js');
+    writeFileSync(worker, readFileSync(worker, 'utf8')
+      .replace(/^const kRelease = '[^']*';$/m, "const kRelease = '99.0-next';"));
+    await page.reload();
+    await settledScreen(page);
+    // The new worker keeps its files and drops the old ones once it takes over.
+    await page.waitForFunction(async () => {
+      const names = await caches.keys();
+      return names.length === 1 && names[0].includes(' 99.0-next ');
+    }, { timeout: 15000 }).catch(() => {});
+    const after = await keptCaches(page);
+    if (first.length !== 1 || after.length !== 1 || !after[0].includes(' 99.0-next ')) {
+      throw new Error(`kept before ${JSON.stringify(first)}, after the new release ` +
+        `${JSON.stringify(after)}`);
+    }
+    // And the page, opened again, has the new files.
+    await page.reload();
+    await settledScreen(page);
+    const css = await page.evaluate(() => fetch('page.css').then((response) => response.text()));
+    if (!css.includes('the next release')) {
+      throw new Error('after the new release the page still has the old stylesheet');
+    }
+    await page.close();
+  } finally {
+    server.close();
+    rmSync(folder, { recursive: true, force: true });
+  }
 };
 
 // Starts tools/serve_page.py, the server of `scripts/web`, on a free port for the folder.
@@ -748,6 +1055,15 @@ cases['the page keeps to its own Content-Security-Policy, sent by scripts/web as
       const answers = [[], [], [], ['2'], ['1'], ['4', '0'], ['4'], ['1'], [], ['1'], [], ['4'],
         [], ['5'], ['3']];
       await playAndCompare(page, ['--state', String(state)], answers, typeOnKeyboard);
+      // The service worker, under the same policy as a header, keeps the page's files.
+      await workerInCharge(page);
+      const keptUnderPolicy = await page.evaluate(async () => {
+        const names = await caches.keys();
+        return names.length === 1 ? (await (await caches.open(names[0])).keys()).length : 0;
+      });
+      if (keptUnderPolicy !== keptFiles(options.page).length - 1) {
+        throw new Error(`under the policy the worker keeps ${keptUnderPolicy} files`);
+      }
       const whilePlaying = await page.evaluate(() => [...window.policyViolations]);
       if (whilePlaying.length > 0) {
         throw new Error(`the page broke its policy: ${whilePlaying.join(', ')}`);

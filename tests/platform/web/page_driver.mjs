@@ -16,6 +16,8 @@ const kTypes = {
   '.css': 'text/css',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
   '.txt': 'text/plain; charset=utf-8',
 };
 
@@ -41,7 +43,36 @@ export async function servePage(folder) {
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const { port } = server.address();
-  return { url: `http://127.0.0.1:${port}/`, served, close: () => server.close() };
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    served,
+    // Kept-alive connections too: after this the browser reaches nothing at this address.
+    close: () => {
+      server.close();
+      server.closeAllConnections();
+    },
+  };
+}
+
+// The files the page's service worker keeps for playing offline, as names in the page's folder,
+// the worker's own among them: what a first visit fetches in all.
+export function keptFiles(folder) {
+  const worker = readFileSync(join(folder, 'service-worker.js'), 'utf8');
+  const list = /^const kFiles = (\[.*\]);$/m.exec(worker);
+  if (!list) {
+    throw new Error(`${folder}/service-worker.js lists no files`);
+  }
+  return ['service-worker.js',
+    ...JSON.parse(list[1]).map((file) => (file === './' ? 'index.html' : file))];
+}
+
+// The page without its service worker, as a browser that has none runs it: for measuring what
+// the page itself loads, which the worker would otherwise answer from its cache on later loads,
+// and add its own fetches of every file to on the first.
+export async function withoutServiceWorker(page) {
+  await page.evaluateOnNewDocument(() => {
+    delete Navigator.prototype.serviceWorker;
+  });
 }
 
 function findChromium() {

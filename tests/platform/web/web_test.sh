@@ -7,8 +7,8 @@
 #       the reference games and soak summaries, by the replay tool and the soak in WebAssembly
 #       under Node.js
 # Without what a case needs (Emscripten, Node.js; for the page chromium, python3 and the npm
-# packages)
-# it is skipped (status 77), unless NUMENHOLD_REQUIRE_WEB_TESTS is set, as scripts/test sets it.
+# packages, which it installs itself where npm is at hand) it is skipped (status 77), unless
+# NUMENHOLD_REQUIRE_WEB_TESTS is set, as scripts/test sets it.
 set -euo pipefail
 case_name=$1
 source_dir=$2
@@ -20,8 +20,16 @@ if [ "$case_name" = browser ]; then
   [ -n "${NUMENHOLD_CHROMIUM:-}" ] || command -v chromium >/dev/null 2>&1 ||
     command -v chromium-browser >/dev/null 2>&1 || missing+=(chromium)
   command -v python3 >/dev/null 2>&1 || missing+=(python3)
-  [ -d "$source_dir/node_modules/puppeteer-core" ] && [ -d "$source_dir/node_modules/axe-core" ] &&
-    [ -d "$source_dir/node_modules/@xterm/xterm" ] || missing+=("the npm packages (npm ci)")
+  # The page's build installs only the terminal widget; the test's own tools come here, from
+  # the lock file, where npm can fetch them.
+  have_packages() {
+    local modules=$source_dir/node_modules
+    [ -d "$modules/puppeteer-core" ] && [ -d "$modules/axe-core" ] && [ -d "$modules/@xterm/xterm" ]
+  }
+  if ! have_packages && command -v npm >/dev/null 2>&1; then
+    "$source_dir/scripts/npm-deps" test || true
+  fi
+  have_packages || missing+=("the npm packages (scripts/npm-deps test)")
 fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "missing: ${missing[*]}" >&2
