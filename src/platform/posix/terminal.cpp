@@ -730,6 +730,19 @@ void TerminalKeys::actOnSignals() {
     }
 }
 
+namespace {
+
+// A terminal that is gone (EIO, a hang-up) ends the run like SIGHUP; any other error is a broken
+// input.
+[[noreturn]] void failUnlessHungUp(int error) {
+    if (InputFailed{error}.terminalGone()) {
+        throw TerminalEnded{kHangUpStatus};
+    }
+    throw InputFailed{error};
+}
+
+}  // namespace
+
 // One byte at a time, however many are waiting: what the game has not read when it ends (keys
 // typed ahead of the shell's prompt) stays in the terminal for whatever reads it next.
 std::optional<std::uint8_t> TerminalKeys::readWaitingByte() {
@@ -744,7 +757,7 @@ std::optional<std::uint8_t> TerminalKeys::readWaitingByte() {
         return std::nullopt;
     }
     // With VMIN 1 a read returns nothing only when the terminal hung up.
-    throw TerminalEnded{kHangUpStatus};
+    failUnlessHungUp(got == 0 ? EIO : errno);
 }
 
 std::optional<std::uint8_t> TerminalKeys::waitForByte(int timeoutMilliseconds) {
@@ -793,7 +806,7 @@ std::optional<std::uint8_t> TerminalKeys::waitHere(int timeoutMilliseconds) {
             if (errno == EINTR) {
                 continue;
             }
-            throw TerminalEnded{kHangUpStatus};
+            failUnlessHungUp(errno);
         }
         if (found == 0) {
             return std::nullopt;

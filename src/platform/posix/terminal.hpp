@@ -57,8 +57,6 @@ struct TerminalEnded {
     int status;
 };
 
-inline constexpr int kHangUpStatus = 128 + 1;
-
 // The guard that holds the terminal: it saves the modes, installs the signal handlers and turns
 // on raw mode; destroying it gives everything back. One at a time, since the signal handlers
 // have only static state to reach it by.
