@@ -129,6 +129,9 @@ const std::array kEndingSignals = {
     EndingSignal{SIGUSR1, 1000 + SIGUSR1},
     EndingSignal{SIGPIPE, 1000 + SIGPIPE},
     EndingSignal{SIGRTMIN + 3, 1000 + SIGRTMIN + 3},
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer ends a program its own way on a fault
+    EndingSignal{SIGBUS, 1000 + SIGBUS},
+#endif
 };
 
 enum class Moment { kFrame, kTurn, kResize, kSuspend };
