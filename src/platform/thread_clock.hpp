@@ -15,8 +15,6 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
-#elif defined(__EMSCRIPTEN__)
-#include <ctime>
 #else
 #include <time.h>
 #endif
@@ -45,15 +43,14 @@ class ThreadCpuClock {
             return (std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
         };
         return time_point{duration{static_cast<rep>((ticks(kernel) + ticks(user)) * 100)}};
-#elif defined(__EMSCRIPTEN__)
-        // WebAssembly has no processor time of its own: the program's, which is as near as it
-        // comes.
-        const std::clock_t used = std::clock();
-        return time_point{std::chrono::duration_cast<duration>(
-            std::chrono::duration<double>(static_cast<double>(used) / CLOCKS_PER_SEC))};
 #else
+        // WebAssembly has no processor time, and its runtime answers with the time that passes;
+        // where the clock is missing the call fails, and the time that passes is all there is.
         timespec used{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+        if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used) != 0) {
+            return time_point{std::chrono::duration_cast<duration>(
+                std::chrono::steady_clock::now().time_since_epoch())};
+        }
         return time_point{std::chrono::seconds{used.tv_sec} + duration{used.tv_nsec}};
 #endif
     }
