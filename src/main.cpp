@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "console/keys.hpp"
@@ -20,17 +21,19 @@ namespace {
 
 using namespace numenhold;
 
-// A broken input, named on standard error once the terminal is back.
-int reportInputFailed(const InputFailed& failed) {
+// A broken input, named on standard error once the terminal is back; `lineEnd` first, where the
+// cursor stands in the middle of a line.
+int reportInputFailed(const InputFailed& failed, std::string_view lineEnd = {}) {
     if (failed.terminalGone()) {
         return kHangUpStatus;
     }
-    writeAll(STDERR_FILENO, failed.line(), nullptr);
+    writeAll(STDERR_FILENO, std::string(lineEnd) + failed.line(), nullptr);
     return kInputFailedStatus;
 }
 
 int playOnTerminal(Seed seed) {
     std::optional<InputFailed> failed;
+    bool midLine = false;
     int status = 0;
     {
         // Holds the terminal for the whole run; its destruction gives it back, on every way out.
@@ -47,8 +50,10 @@ int playOnTerminal(Seed seed) {
             failed = error;
         }
         bytes.presentLast();
+        // The terminal's cursor is left at the console's, after the question's prompt, say.
+        midLine = run.screen().cursorColumn() > 1 || run.screen().lineFull();
     }
-    return failed ? reportInputFailed(*failed) : status;
+    return failed ? reportInputFailed(*failed, midLine ? "\n" : "") : status;
 }
 
 // A closed pipe and a file-size limit show as a failed write, which ends the run quietly, instead
