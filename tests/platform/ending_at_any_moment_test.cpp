@@ -146,25 +146,21 @@ struct Size {
 const std::array kSizes = {Size{24, 80}, Size{10, 40}, Size{30, 100}, Size{23, 80},
                            Size{24, 79}, Size{5, 20},  Size{25, 80}};
 
+// The keys and every screen they show, worked out once for all the runs.
+const std::string& keysTypedAheadOnce() {
+    static const std::string keys = keysTypedAhead();
+    return keys;
+}
+
+const std::vector<Picture>& screensShownOnce() {
+    static const std::vector<Picture> screens = screensShown(keysTypedAheadOnce());
+    return screens;
+}
+
 class EndingAtAnyMoment : public ::testing::TestWithParam<std::tuple<Moment, int>> {
   protected:
-    static void SetUpTestSuite() {
-        keys_ = new std::string(keysTypedAhead());
-        screens_ = new std::vector<Picture>(screensShown(*keys_));
-    }
-    static void TearDownTestSuite() {
-        delete screens_;
-        delete keys_;
-    }
-
     void runOnce(Moment moment, std::mt19937& random);
-
-    static std::string* keys_;
-    static std::vector<Picture>* screens_;
 };
-
-std::string* EndingAtAnyMoment::keys_ = nullptr;
-std::vector<Picture>* EndingAtAnyMoment::screens_ = nullptr;
 
 int anyUpTo(std::mt19937& random, int most) {
     return std::uniform_int_distribution<int>(0, most)(random);
@@ -184,7 +180,7 @@ void EndingAtAnyMoment::runOnce(Moment moment, std::mt19937& random) {
         return;
     }
     Size size{24, 80};
-    game.send(*keys_);
+    game.send(keysTypedAheadOnce());
     // Once the game has read the first key, the terminal has taken in all of them with its echo
     // off: none of them can be echoed after the terminal is given back, in the middle of the
     // screen.
@@ -257,9 +253,9 @@ void EndingAtAnyMoment::runOnce(Moment moment, std::mt19937& random) {
     EXPECT_TRUE(terminal.autowrap()) << done;
     EXPECT_TRUE(terminal.cursorVisible()) << done;
     EXPECT_TRUE(terminal.problems().empty()) << terminal.problems().front() << "; " << done;
-    const bool shown = std::any_of(screens_->begin(), screens_->end(), [&](const Picture& p) {
-        return showsWithFreshLine(terminal, size.rows, size.columns, p);
-    });
+    const bool shown = std::any_of(
+        screensShownOnce().begin(), screensShownOnce().end(),
+        [&](const Picture& p) { return showsWithFreshLine(terminal, size.rows, size.columns, p); });
     EXPECT_TRUE(shown) << "not one of the game's screens with the cursor below it (" << done
                        << "), the cursor at row " << terminal.cursorRow() << ", column "
                        << terminal.cursorColumn() << ":\n"
