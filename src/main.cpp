@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "console/keys.hpp"
@@ -20,21 +21,39 @@ namespace {
 
 using namespace numenhold;
 
-int playOnTerminal(Seed seed) {
-    // Holds the terminal for the whole run; its destruction gives it back, on every way out.
-    TerminalSession terminal(STDIN_FILENO, STDOUT_FILENO);
-    TerminalRenderer renderer;
-    ProgramRun run(seed, renderer);
-    TerminalKeys bytes(terminal, renderer, run.screen());
-    KeyDecoder keys(bytes);
-    int status = 0;
-    try {
-        playToTheEnd(run, keys);
-    } catch (const TerminalEnded& end) {
-        status = end.status;
+// A broken input, named on standard error once the terminal is back; `lineEnd` first, where the
+// cursor stands in the middle of a line.
+int reportInputFailed(const InputFailed& failed, std::string_view lineEnd = {}) {
+    if (failed.terminalGone()) {
+        return kHangUpStatus;
     }
-    bytes.presentLast();
-    return status;
+    writeAll(STDERR_FILENO, std::string(lineEnd) + failed.line(), nullptr);
+    return kInputFailedStatus;
+}
+
+int playOnTerminal(Seed seed) {
+    std::optional<InputFailed> failed;
+    bool midLine = false;
+    int status = 0;
+    {
+        // Holds the terminal for the whole run; its destruction gives it back, on every way out.
+        TerminalSession terminal(STDIN_FILENO, STDOUT_FILENO);
+        TerminalRenderer renderer;
+        ProgramRun run(seed, renderer);
+        TerminalKeys bytes(terminal, renderer, run.screen());
+        KeyDecoder keys(bytes);
+        try {
+            playToTheEnd(run, keys);
+        } catch (const TerminalEnded& end) {
+            status = end.status;
+        } catch (const InputFailed& error) {
+            failed = error;
+        }
+        bytes.presentLast();
+        // The terminal's cursor is left at the console's, after the question's prompt, say.
+        midLine = run.screen().cursorColumn() > 1 || run.screen().lineFull();
+    }
+    return failed ? reportInputFailed(*failed, midLine ? "\n" : "") : status;
 }
 
 // A closed pipe and a file-size limit show as a failed write, which ends the run quietly, instead
@@ -51,14 +70,20 @@ int playOnStreams(Seed seed) {
     PlainStream stream(sink);
     StreamBytes bytes(STDIN_FILENO, sink, STDOUT_FILENO);
     KeyDecoder keys(bytes);
+    std::optional<InputFailed> failed;
     try {
         ProgramRun run(seed, stream);
-        playToTheEnd(run, keys);
+        try {
+            playToTheEnd(run, keys);
+        } catch (const InputFailed& error) {
+            // The output is finished as at the end of input, the question that waits shown.
+            failed = error;
+        }
         stream.finish(run.screen());
     } catch (const OutputClosed&) {
         // Nobody reads any more: the run ends quietly, as after a quit.
     }
-    return 0;
+    return failed ? reportInputFailed(*failed) : 0;
 }
 
 constexpr std::string_view kUsage =

@@ -3,7 +3,8 @@
 // edited and garbled lines, quitting and going back, restarts and whole new program runs. After
 // every question (so after every turn) every GameState field must be finite, a turn must come
 // back to the events screen, and no run may end in an error report. At the end it prints how
-// fast the turns went and the slowest one.
+// fast the turns went and the slowest one, in the processor time the game took for it (how long
+// the turns took by the wall clock on a busy machine says more about the other programs).
 //
 //     numenhold-soak [--turns N] [--seed S]
 //
@@ -31,12 +32,16 @@
 #include "numerics/number_reader.hpp"
 #include "numerics/random.hpp"
 #include "platform/standard_streams.hpp"
+#include "platform/thread_clock.hpp"
 #include "play/program_run.hpp"
 
 namespace {
 
 using namespace numenhold;
 using SteadyClock = std::chrono::steady_clock;
+// A turn is timed in the processor time of the thread that plays it: on a loaded machine the
+// time that passes meanwhile is mostly other programs' turns.
+using TurnClock = ThreadCpuClock;
 
 struct SoakFailure {
     std::string what;
@@ -124,7 +129,7 @@ class Soak {
         }
         type(answerFor(question));
         if (turnPending_) {
-            answeredAt_ = SteadyClock::now();
+            answeredAt_ = TurnClock::now();
         }
     }
 
@@ -138,8 +143,8 @@ class Soak {
         std::printf("states digest    %016llx\n", static_cast<unsigned long long>(digest_));
         std::printf("seconds          %.2f\n", seconds);
         std::printf("turns per second %.0f\n", static_cast<double>(turns_) / seconds);
-        std::printf("slowest turn     %.3f ms (turn %llu)\n", slowest_.count() * 1000.0,
-                    static_cast<unsigned long long>(slowestTurn_));
+        std::printf("slowest turn     %.3f ms of processor time (turn %llu)\n",
+                    slowest_.count() * 1000.0, static_cast<unsigned long long>(slowestTurn_));
         const GameState& g = slowestBefore_;
         std::printf(
             "  before it      %.7g followers (%.7g civilians, %.7g farmers, %.7g doctors, "
@@ -184,7 +189,7 @@ class Soak {
         ++turns_;
         ++gameTurns_;
         longestGame_ = std::max(longestGame_, gameTurns_);
-        const std::chrono::duration<double> took = SteadyClock::now() - answeredAt_;
+        const std::chrono::duration<double> took = TurnClock::now() - answeredAt_;
         over10ms_ += took.count() > 0.01 ? 1 : 0;
         over100ms_ += took.count() > 0.1 ? 1 : 0;
         if (took > slowest_) {
@@ -413,7 +418,7 @@ class Soak {
 
     bool turnPending_ = false;
     GameState before_;
-    SteadyClock::time_point answeredAt_;
+    TurnClock::time_point answeredAt_;
     std::chrono::duration<double> slowest_{0};
     std::uint64_t slowestTurn_ = 0;
     GameState slowestBefore_;

@@ -4,8 +4,10 @@
 // windows/.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,10 +26,29 @@ struct ReadResult {
     enum class Kind { kByte, kEnd, kFailed };
     Kind kind;
     std::uint8_t byte = 0;
+    // The errno of kFailed.
+    int error = 0;
 };
 
 // Reads one byte, waiting as long as it takes; kEnd at the end of input.
 ReadResult readOneByte(int fd);
+
+inline constexpr int kHangUpStatus = 128 + 1;
+inline constexpr int kInputFailedStatus = 1;
+
+// Reading the keys failed, and not because they came to an end. EIO is the terminal behind the
+// input gone: the run ends as on SIGHUP. Any other error (the input is a directory, a descriptor
+// that is not open, ...) means the input is broken, and a broken input must never be taken for the
+// end of a script: the program entry gives the terminal back, names the error in one line on
+// standard error and exits with kInputFailedStatus.
+struct InputFailed {
+    int error;
+
+    bool terminalGone() const { return error == EIO; }
+    std::string line() const {
+        return std::string("numenhold: cannot read standard input: ") + std::strerror(error) + "\n";
+    }
+};
 
 // How many bytes can be read from `fd` at once without waiting (0 when that is not known).
 std::size_t bytesWaiting(int fd);

@@ -62,9 +62,11 @@ std::optional<std::uint8_t> StreamBytes::readByte() {
     if (knownWaiting_ > 0) {
         --knownWaiting_;
     }
-    if (result.kind != ReadResult::Kind::kByte) {
-        // A failing input ends like the end of input; the end is kept, so that a terminal's
-        // end-of-file key is not read past.
+    if (result.kind == ReadResult::Kind::kFailed) {
+        throw InputFailed{result.error};
+    }
+    if (result.kind == ReadResult::Kind::kEnd) {
+        // The end is kept, so that a terminal's end-of-file key is not read past.
         ended_ = true;
         return std::nullopt;
     }

@@ -61,7 +61,7 @@ class PlainStream : public Display {
 // taken from the input. What was written so far is sent before each read, since a read may
 // wait for someone who wants to see it. While it waits, the output descriptor is watched: when
 // its reader goes away (`numenhold | head -1` with keys from the terminal) the run ends with
-// OutputClosed instead of waiting for keys.
+// OutputClosed instead of waiting for keys. A read that fails throws InputFailed.
 class StreamBytes : public ByteSource {
   public:
     StreamBytes(int fd, LineSink& sink, int output) : fd_(fd), sink_(sink), output_(output) {}

@@ -42,6 +42,82 @@ std::string cursorPosition(int row, int column) {
     return bytes;
 }
 
+// Bytes collected in a fixed buffer, without allocating: what a signal handler can use.
+class FixedBytes {
+  public:
+    explicit FixedBytes(std::span<char> out) : out_(out) {}
+
+    void append(std::string_view bytes) {
+        if (bytes.size() > out_.size() - used_) {
+            overflowed_ = true;
+            return;
+        }
+        std::copy(bytes.begin(), bytes.end(), out_.begin() + static_cast<std::ptrdiff_t>(used_));
+        used_ += bytes.size();
+    }
+    void appendNumber(int number) {
+        char digits[12];
+        std::size_t count = 0;
+        do {
+            digits[sizeof digits - 1 - count++] = static_cast<char>('0' + number % 10);
+            number /= 10;
+        } while (number > 0 && count < sizeof digits);
+        append({digits + sizeof digits - count, count});
+    }
+    // Cursor to row, column: CSI r ; c H, the numbers left out where they are 1.
+    void appendCursorPosition(int row, int column) {
+        append("\x1b[");
+        if (row != 1 || column != 1) {
+            appendNumber(row);
+        }
+        if (column != 1) {
+            append(";");
+            appendNumber(column);
+        }
+        append("H");
+    }
+    std::size_t size() const { return overflowed_ ? 0 : used_; }
+
+  private:
+    std::span<char> out_;
+    std::size_t used_ = 0;
+    bool overflowed_ = false;
+};
+
+// Below the terminal's last row the fresh line is one scrolled in; nothing at all while the game
+// has shown nothing.
+void appendFreshLineBelow(FixedBytes& bytes, int row, int terminalRows) {
+    if (row <= 0) {
+        return;
+    }
+    if (row < terminalRows) {
+        bytes.appendCursorPosition(row + 1, 1);
+        return;
+    }
+    bytes.appendCursorPosition(terminalRows, 1);
+    bytes.append(kIndex);
+}
+
+bool written(char cell) {
+    return cell != ' ' && cell != '\0';  // '\0': never drawn
+}
+
+// A dimension of 0 (a terminal that does not know) counts as the screen's own.
+TerminalRenderer::Size known(TerminalRenderer::Size size) {
+    return {size.rows > 0 ? size.rows : kRows, size.columns > 0 ? size.columns : kColumns};
+}
+
+int lowestWrittenRowOf(const TerminalRenderer::Picture& picture, TerminalRenderer::Size size) {
+    const int columns = std::min(size.columns, kColumns);
+    for (int row = std::min(size.rows, kWindowRows); row > 0; --row) {
+        const auto& cells = picture[static_cast<std::size_t>(row - 1)];
+        if (std::any_of(cells.begin(), cells.begin() + columns, written)) {
+            return row;
+        }
+    }
+    return 0;
+}
+
 void keepShorter(std::string& best, std::string candidate) {
     if (candidate.size() < best.size()) {
         best = std::move(candidate);
@@ -153,24 +229,56 @@ std::string TerminalRenderer::drawDifferences(const Rows& from, const Rows& to,
 }
 
 int TerminalRenderer::lowestWrittenRow() const {
-    for (int row = shownRows(); row > 0; --row) {
-        const auto& cells = shown_[static_cast<std::size_t>(row - 1)];
-        if (std::any_of(cells.begin(), cells.begin() + shownColumns(),
-                        [](char c) { return c != ' ' && c != '\0'; })) {  // '\0': never drawn
-            return row;
-        }
-    }
-    return 0;
+    return lowestWrittenRowOf(shown_, size_);
 }
 
 std::string TerminalRenderer::freshLineBelow(int row) const {
-    if (row <= 0) {
-        return {};
+    std::array<char, 32> out;
+    FixedBytes bytes(out);
+    appendFreshLineBelow(bytes, row, size_.rows);
+    return std::string(out.data(), bytes.size());
+}
+
+TerminalRenderer::Picture TerminalRenderer::pictureOf(const Screen& screen) {
+    Picture picture;
+    for (int row = 0; row < kWindowRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            picture[row][column] = shownCharacter(screen.cell(row + 1, column + 1));
+        }
     }
-    if (row < size_.rows) {
-        return cursorPosition(row + 1, 1);
+    return picture;
+}
+
+std::size_t TerminalRenderer::repaintInto(const Picture& picture, Size size, std::span<char> out) {
+    size = known(size);
+    const int columns = std::min(size.columns, kColumns);
+    FixedBytes bytes(out);
+    bytes.append(kHideCursor);
+    bytes.append(kAutowrapOff);
+    bytes.append(kEraseTerminal);
+    for (int row = 1; row <= std::min(size.rows, kWindowRows); ++row) {
+        const auto& cells = picture[static_cast<std::size_t>(row - 1)];
+        const auto end =
+            std::find_if(std::make_reverse_iterator(cells.begin() + columns), cells.rend(), written)
+                .base();
+        if (end == cells.begin()) {
+            continue;
+        }
+        bytes.appendCursorPosition(row, 1);
+        // A cell never drawn between two drawn ones is a blank, as the terminal shows it.
+        for (auto cell = cells.begin(); cell != end; ++cell) {
+            bytes.append(written(*cell) ? std::string_view(&*cell, 1) : std::string_view(" "));
+        }
     }
-    return cursorPosition(size_.rows, 1) + std::string(kIndex);
+    return bytes.size();
+}
+
+std::size_t TerminalRenderer::freshLineInto(const Picture& picture, Size size,
+                                            std::span<char> out) {
+    size = known(size);
+    FixedBytes bytes(out);
+    appendFreshLineBelow(bytes, lowestWrittenRowOf(picture, size), size.rows);
+    return bytes.size();
 }
 
 TerminalRenderer::Position TerminalRenderer::cursorTarget(const Screen& screen) const {

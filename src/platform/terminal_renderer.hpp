@@ -10,7 +10,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -52,6 +54,22 @@ class TerminalRenderer : public Display {
     // last row that is a fresh line scrolled in. Nothing at all while the game has shown
     // nothing, which leaves the cursor where the shell had it.
     std::string freshLineBelow(int row) const;
+
+    // The screen's rows 1 to 24 as the terminal shows them once they are drawn, whole: a terminal
+    // smaller than that shows their top-left part.
+    using Picture = std::array<std::array<char, kColumns>, kWindowRows>;
+    static Picture pictureOf(const Screen& screen);
+
+    // For a signal handler that ends the run: both build their bytes in `out` without
+    // allocating and with nothing but the arguments, and return how many there are (none when
+    // `out` is too small). `size` is the terminal's now.
+    // Everything erased and `picture` drawn anew, whatever the terminal showed (a frame cut
+    // short anywhere, a terminal resized under the game); the cursor is left hidden and
+    // somewhere on the screen.
+    static std::size_t repaintInto(const Picture& picture, Size size, std::span<char> out);
+    // The bytes of freshLineBelow for the lowest row of `picture` that the terminal shows
+    // written.
+    static std::size_t freshLineInto(const Picture& picture, Size size, std::span<char> out);
 
     void cellChanged(const Screen&, int, int) override { changed_ = true; }
     void windowScrolled(const Screen&) override {

@@ -1,7 +1,8 @@
 // The real game in surroundings that misbehave: an output that goes away or cannot be written,
-// an input that is closed, never ends, holds a line of a megabyte, every byte there is, or stops
-// inside an escape sequence. Whatever happens the game ends by itself, quietly (nothing on
-// standard error), with status 0, and writes nothing but printable lines.
+// an input that never ends, holds a line of a megabyte, every byte there is, or stops inside an
+// escape sequence. Whatever happens the game ends by itself, quietly (nothing on standard error),
+// with status 0, and writes nothing but printable lines; only an input that cannot be read at all
+// is named on standard error, with status 1.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -246,7 +247,7 @@ TEST(HostileSurroundings, InputEndingInsideAnEscapeSequenceEndsTheRunAtTheQuesti
     }
 }
 
-TEST(HostileSurroundings, ClosedOrFailingStandardStreamsEndQuietly) {
+TEST(HostileSurroundings, ClosedOrFailingStandardOutputEndsQuietly) {
     const int devFull = open("/dev/full", O_WRONLY);
     const int devNull = open("/dev/null", O_RDONLY);
     ASSERT_GE(devFull, 0);
@@ -257,14 +258,54 @@ TEST(HostileSurroundings, ClosedOrFailingStandardStreamsEndQuietly) {
         int output;
     };
     for (const Case& surroundings :
-         {Case{"output closed", devNull, -1}, Case{"output always full", devNull, devFull},
-          Case{"input closed", -1, devNull}}) {
+         {Case{"output closed", devNull, -1}, Case{"output always full", devNull, devFull}}) {
         Surroundings game(surroundings.input, surroundings.output);
         EXPECT_EQ(game.waitForExit(), 0) << surroundings.name;
         EXPECT_EQ(game.errors(), "") << surroundings.name;
     }
     close(devFull);
     close(devNull);
+}
+
+// An input that cannot be read is not the end of a script: `numenhold < .`, `numenhold 0>file`
+// and a closed standard input each name their error in one line and exit with status 1, the
+// title shown as far as the game got.
+TEST(HostileSurroundings, AnInputThatCannotBeReadIsReportedWithStatus1) {
+    char path[] = "/tmp/numenhold-write-only-XXXXXX";
+    const int file = mkstemp(path);
+    ASSERT_GE(file, 0);
+    const int writeOnly = open(path, O_WRONLY);
+    close(file);
+    unlink(path);
+    ASSERT_GE(writeOnly, 0);
+    const int directory = open(".", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(directory, 0);
+    struct Case {
+        const char* name;
+        int input;
+        int error;
+    };
+    for (const Case& input :
+         {Case{"a directory", directory, EISDIR}, Case{"opened for writing", writeOnly, EBADF},
+          Case{"closed", -1, EBADF}}) {
+        Pipe out;
+        Surroundings game(input.input, out.writing());
+        out.closeEnd(1);
+        std::string output;
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = read(out.reading(), buffer, sizeof buffer)) > 0) {
+            output.append(buffer, static_cast<std::size_t>(got));
+        }
+        EXPECT_EQ(game.waitForExit(), 1) << input.name;
+        EXPECT_EQ(game.errors(), std::string("numenhold: cannot read standard input: ") +
+                                     std::strerror(input.error) + "\n")
+            << input.name;
+        EXPECT_NE(output.find("Version: .73 BETA\n"), std::string::npos) << input.name;
+        expectPlainLines(output);
+    }
+    close(directory);
+    close(writeOnly);
 }
 
 // `ulimit -f`: the output file reaches its size limit in the middle of the game, which then ends

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
+#include <span>
 #include <string>
 
 #include "console/screen.hpp"
@@ -236,6 +238,57 @@ TEST(TerminalRenderer, FreshLineBelowTheLowestWrittenRow) {
         EXPECT_EQ(drawn.terminal.rowText(c.freshRow), "");
         EXPECT_EQ(drawn.terminal.rowText(c.freshRow - 1), lastRow);
     }
+}
+
+// What a signal handler writes when a frame was cut short or the terminal resized under the
+// game: whatever the terminal showed, and at whatever size it is now, it then shows the picture
+// as far as it fits and the cursor stands on the line below it.
+TEST(TerminalRenderer, RepaintIntoDrawsThePictureWholeAtAnySizeWithoutAllocating) {
+    for (const auto& [rows, columns] : {std::pair{24, 80}, std::pair{10, 40}, std::pair{30, 100},
+                                        std::pair{23, 80}, std::pair{24, 79}, std::pair{3, 5}}) {
+        Drawn drawn(24, 80);
+        fillWithStatusLines(drawn.screen, 23);
+        drawn.screen.writeText("? 12");
+        const TerminalRenderer::Picture picture = TerminalRenderer::pictureOf(drawn.screen);
+
+        TerminalEmulator terminal(rows, columns);
+        // Another screen half drawn, and a sequence cut in two.
+        terminal.feed("\x1b[2J\x1b[2;2Hxy\x1b[12");
+        std::array<char, 4096> out;
+        const std::size_t repaint = TerminalRenderer::repaintInto(picture, {rows, columns}, out);
+        ASSERT_GT(repaint, 0u);
+        terminal.feed("\x18");
+        terminal.feed({out.data(), repaint});
+        const std::size_t freshLine =
+            TerminalRenderer::freshLineInto(picture, {rows, columns}, out);
+        terminal.feed({out.data(), freshLine});
+
+        const int lowest = std::min(rows, kWindowRows);
+        const bool scrolled = lowest == rows;
+        for (int row = 1; row <= rows; ++row) {
+            const int from = scrolled ? row + 1 : row;
+            std::string wanted;
+            if (from <= lowest) {
+                wanted = drawn.screen.rowText(from).substr(
+                    0, static_cast<std::size_t>(std::min(columns, kColumns)));
+                wanted.erase(wanted.find_last_not_of(' ') + 1);
+            }
+            EXPECT_EQ(terminal.rowText(row), wanted) << rows << "x" << columns << " row " << row;
+        }
+        EXPECT_EQ(terminal.cursorRow(), scrolled ? rows : lowest + 1) << rows << "x" << columns;
+        EXPECT_EQ(terminal.cursorColumn(), 1);
+        EXPECT_TRUE(terminal.problems().empty()) << terminal.problems().front();
+    }
+}
+
+TEST(TerminalRenderer, RepaintIntoATooSmallBufferWritesNothing) {
+    Drawn drawn;
+    fillWithStatusLines(drawn.screen, 23);
+    const TerminalRenderer::Picture picture = TerminalRenderer::pictureOf(drawn.screen);
+    std::array<char, 256> out;
+    EXPECT_EQ(TerminalRenderer::repaintInto(picture, {24, 80}, out), 0u);
+    EXPECT_EQ(TerminalRenderer::freshLineInto(picture, {24, 80}, std::span(out).first(3)), 0u);
+    EXPECT_EQ(TerminalRenderer::freshLineInto(TerminalRenderer::Picture{}, {24, 80}, out), 0u);
 }
 
 TEST(TerminalRenderer, NothingShownLeavesTheCursorWhereTheShellHadIt) {

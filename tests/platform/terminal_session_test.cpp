@@ -2,6 +2,7 @@
 // controlling terminal: a hang-up shows only in the reads, and a crash can be watched from here.
 #include "platform/posix/terminal.hpp"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -86,6 +87,39 @@ TEST(TerminalSession, RawWhileHeldAndAReadAfterHangUpEndsLikeSIGHUP) {
             EXPECT_EQ(end.status, 129);
         }
     }
+}
+
+// A read that fails with anything but EIO (here the input turned into a directory under the game)
+// is a broken input, not a terminal that is gone.
+TEST(TerminalSession, AReadErrorThatIsNotAHangUpIsABrokenInput) {
+    Pty pty;
+    ASSERT_TRUE(pty.opened);
+    const int input = dup(pty.slave);
+    const int directory = open(".", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(input, 0);
+    ASSERT_GE(directory, 0);
+    {
+        TerminalSession session(input, pty.slave);
+        TerminalRenderer renderer;
+        Screen screen(renderer);
+        TerminalKeys keys(session, renderer, screen);
+        ASSERT_EQ(dup2(directory, input), input);
+        try {
+            keys.readByte();
+            ADD_FAILURE() << "a read that failed returned";
+        } catch (const InputFailed& failed) {
+            EXPECT_EQ(failed.error, EISDIR);
+            EXPECT_FALSE(failed.terminalGone());
+        } catch (const TerminalEnded& end) {
+            ADD_FAILURE() << "taken for a hang-up, status " << end.status;
+        }
+        ASSERT_EQ(dup2(pty.slave, input), input);
+    }
+    termios after{};
+    tcgetattr(pty.slave, &after);
+    EXPECT_TRUE(testing::sameModes(after, pty.before));
+    close(directory);
+    close(input);
 }
 
 TEST(TerminalSession, GivesTheModesBackOnceAndKeepsTypedAhead) {

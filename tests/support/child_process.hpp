@@ -170,12 +170,25 @@ struct PtyStart {
     // really stops it (a group without such a parent is never stopped by it). The test sees the
     // parent end as the game did.
     bool jobControl = false;
+    // What runs in the child in place of the game program (a game played in this program, with
+    // a generator state of the test's choosing); it must not return.
+    std::function<void()> play;
 };
+
+// The game program, or what the start puts in its place.
+[[noreturn]] inline void startGame(const PtyStart& start) {
+    if (start.play) {
+        start.play();
+        _exit(127);
+    }
+    execGame();
+    _exit(127);
+}
 
 // Replaces the child, the session leader of the pty, with a parent that runs the game in a
 // foreground process group of its own, sends the game's pid through `report`, and ends as the
 // game ends.
-[[noreturn]] inline void runGameUnderJobControl(int report) {
+[[noreturn]] inline void runGameUnderJobControl(int report, const PtyStart& start) {
     const pid_t game = fork();
     if (game == 0) {
         close(report);
@@ -188,7 +201,7 @@ struct PtyStart {
         sigprocmask(SIG_BLOCK, &ttou, &before);
         tcsetpgrp(STDIN_FILENO, getpgrp());
         sigprocmask(SIG_SETMASK, &before, nullptr);
-        execGame();
+        startGame(start);
     }
     setpgid(game, game);
     if (write(report, &game, sizeof game) != static_cast<ssize_t>(sizeof game)) {
@@ -214,7 +227,7 @@ struct PtyStart {
 class PtyGame {
   public:
     PtyGame(int rows = 24, int columns = 80)
-        : PtyGame(PtyStart{rows, columns, {}, {}, {}, false}) {}
+        : PtyGame(PtyStart{rows, columns, {}, {}, {}, false, {}}) {}
 
     explicit PtyGame(const PtyStart& start) : screen_(start.rows, start.columns) {
         winsize size{};
@@ -247,9 +260,9 @@ class PtyGame {
             }
             if (start.jobControl) {
                 close(report[0]);
-                runGameUnderJobControl(report[1]);
+                runGameUnderJobControl(report[1], start);
             }
-            execGame();
+            startGame(start);
         }
         gamePid_ = pid_;
         if (start.jobControl) {
@@ -326,6 +339,13 @@ class PtyGame {
     }
     bool waitFor(std::string_view text) {
         return waitUntil([&] { return screen_.shows(text); });
+    }
+    // Reads whatever the game writes for so long.
+    void readFor(int milliseconds) {
+        const long long deadline = monotonicMilliseconds() + milliseconds;
+        for (long long left = milliseconds; left > 0; left = deadline - monotonicMilliseconds()) {
+            readSome(static_cast<int>(left));
+        }
     }
 
     // Reads the output until the game has exited, and returns its status (see reap). Without

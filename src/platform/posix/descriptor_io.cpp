@@ -69,7 +69,7 @@ ReadResult readOneByte(int fd) {
             waitFor(fd, Direction::kRead);
             continue;
         }
-        return {ReadResult::Kind::kFailed};
+        return {ReadResult::Kind::kFailed, 0, errno};
     }
 }
 

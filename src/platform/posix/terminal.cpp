@@ -73,7 +73,8 @@ constexpr std::size_t kMostReserved = 8;
 #endif
 
 constexpr std::size_t kMostHandled = 128;
-constexpr std::size_t kFreshLineCapacity = 32;
+// Room for a whole repaint: 24 rows of 80 characters, each after its cursor position.
+constexpr std::size_t kRepaintCapacity = 4096;
 
 // What the signal handlers share with the game. A handler cannot be handed a context, so this is
 // the program's one piece of static state: filled in by the session before it installs any
@@ -97,11 +98,17 @@ struct SignalShared {
     // The run is ending and its clock is running; once the time is up, no write waits.
     volatile std::sig_atomic_t endingClock = 0;
     volatile std::sig_atomic_t endingTimeUp = 0;
-    // Where the cursor goes after an end by signal, kept twice: the game fills the one not in
-    // use and then switches, so that a handler always finds a whole one.
-    std::array<std::array<char, kFreshLineCapacity>, 2> freshLine{};
-    std::array<std::size_t, 2> freshLineLength{};
-    volatile std::sig_atomic_t freshLineInUse = 0;
+    // What the terminal shows once the game's last frame is written, and the size it was drawn
+    // for: after an end by signal the cursor goes to the line below it. Kept twice: the game
+    // fills the one not in use and then switches, so that a handler always finds a whole one.
+    std::array<TerminalRenderer::Picture, 2> picture{};
+    std::array<TerminalRenderer::Size, 2> pictureSize{};
+    volatile std::sig_atomic_t pictureInUse = 0;
+    volatile std::sig_atomic_t pictured = 0;
+    // The terminal shows that picture exactly: no frame is on its way to it, and no stop came
+    // since (a resize shows in `resized` and in the terminal's size). Otherwise an ending signal
+    // draws the picture whole before the fresh line.
+    volatile std::sig_atomic_t screenKnown = 1;
     struct sigaction previousAlarm {};
     int input = -1;
     int output = -1;
@@ -247,12 +254,37 @@ void writeWhileTimeLasts(std::string_view bytes) {
 
 enum class Farewell { kCursorKept, kFreshLine };
 
-void writeFreshLine() {
-    if (shared.writing) {
+// The terminal's size now, or the picture's where it does not tell.
+TerminalRenderer::Size terminalSizeOr(TerminalRenderer::Size drawn) {
+    winsize size{};
+    if (ioctl(shared.output, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+        return drawn;
+    }
+    return {size.ws_row, size.ws_col};
+}
+
+// The cursor to the start of the line below the last row of the game's screen. With `repair`
+// the screen is first drawn whole, at the terminal's size now, wherever the terminal may show
+// anything else: a frame cut short (some of the old screen and some of the new, or nothing but
+// an erase), a resize or a stop since the last frame.
+void writeFreshLine(bool repair) {
+    const bool cut = shared.writing;
+    if (cut) {
         writeWhileTimeLasts(kCancelSequence);
     }
-    const int inUse = shared.freshLineInUse;
-    writeWhileTimeLasts({shared.freshLine[inUse].data(), shared.freshLineLength[inUse]});
+    if (!shared.pictured) {
+        return;
+    }
+    const int inUse = shared.pictureInUse;
+    const TerminalRenderer::Picture& picture = shared.picture[inUse];
+    const TerminalRenderer::Size drawn = shared.pictureSize[inUse];
+    const TerminalRenderer::Size now = terminalSizeOr(drawn);
+    std::array<char, kRepaintCapacity> bytes;
+    if (repair && (cut || !shared.screenKnown || shared.resized || shared.continued ||
+                   now.rows != drawn.rows || now.columns != drawn.columns)) {
+        writeWhileTimeLasts({bytes.data(), TerminalRenderer::repaintInto(picture, now, bytes)});
+    }
+    writeWhileTimeLasts({bytes.data(), TerminalRenderer::freshLineInto(picture, now, bytes)});
 }
 
 void blockTerminalStops(sigset_t& before) {
@@ -278,7 +310,7 @@ void giveBackTerminal(Farewell farewell, bool ending) {
     blockTerminalStops(before);
 
     if (farewell == Farewell::kFreshLine) {
-        writeFreshLine();
+        writeFreshLine(true);
     }
     writeWhileTimeLasts(TerminalRenderer::kGiveBack);
     // A signal may interrupt the wait for the output to drain (a terminal that takes nothing,
@@ -303,7 +335,7 @@ void freshLineWhileSuspended() {
     startEndingClock();
     sigset_t before;
     blockTerminalStops(before);
-    writeFreshLine();
+    writeFreshLine(false);
     sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
@@ -345,6 +377,17 @@ void raiseAgain(int signo) {
     }
 }
 
+// Ends the program from a handler that may have interrupted anything, malloc among it. On Linux
+// by the kernel's call itself: a sanitizer's _exit, and the stack bookkeeping it puts before
+// every call that does not return, allocate, and would wait forever for the lock the
+// interrupted malloc holds.
+void exitFromHandler(int status) {
+#if defined(__linux__) && defined(SYS_exit_group)
+    syscall(SYS_exit_group, status);
+#endif
+    _exit(status);
+}
+
 bool endsWithItsStatus(int signo) {
     for (int status : kStatusSignals) {
         if (status == signo) {
@@ -369,7 +412,7 @@ void onEndingSignal(int signo) {
         freshLineWhileSuspended();
     }
     if (endsWithItsStatus(signo)) {
-        _exit(128 + signo);
+        exitFromHandler(128 + signo);
     }
     stopEndingClock();
     // The signal is blocked while its handler runs: raised again, it waits until this handler
@@ -519,6 +562,8 @@ void takeTerminal() {
 // Ctrl+Z: gives the terminal back, stops until continued and takes the terminal again;
 // async-signal-safe, since in the middle of a turn it is done from the signal's handler.
 void suspendHere() {
+    // Whatever runs meanwhile may draw on the terminal.
+    shared.screenKnown = 0;
     shared.suspended = 1;
     giveBackTerminal(Farewell::kCursorKept, false);
     struct sigaction stop {};
@@ -558,8 +603,9 @@ TerminalSession::TerminalSession(int input, int output) : input_(input), output_
     shared.inTurn = 0;
     shared.endingClock = 0;
     shared.endingTimeUp = 0;
-    shared.freshLineLength = {};
-    shared.freshLineInUse = 0;
+    shared.pictured = 0;
+    shared.pictureInUse = 0;
+    shared.screenKnown = 1;
     shared.installed = 0;
 #if NUMENHOLD_KERNEL_ACTIONS
     shared.reservedInstalled = 0;
@@ -637,14 +683,26 @@ void TerminalSession::giveBack() {
     giveBackTerminal(Farewell::kCursorKept, true);
 }
 
-void TerminalSession::setFreshLine(std::string_view bytes) {
-    const int spare = 1 - shared.freshLineInUse;
-    const std::size_t length = std::min(bytes.size(), kFreshLineCapacity);
-    std::copy_n(bytes.begin(), length, shared.freshLine[spare].begin());
-    shared.freshLineLength[spare] = length;
-    // The bytes are in place before a handler can see the switch.
+void TerminalSession::showing(const TerminalRenderer::Picture& picture,
+                              TerminalRenderer::Size size) {
+    // First: until the switch a handler repairs the terminal to the picture before, which is
+    // all it shows while none of the frame has gone out.
+    shared.screenKnown = 0;
+    const int spare = 1 - shared.pictureInUse;
+    shared.picture[spare] = picture;
+    shared.pictureSize[spare] = size;
+    // The picture is in place before a handler can see the switch.
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    shared.freshLineInUse = spare;
+    shared.pictureInUse = spare;
+    shared.pictured = 1;
+}
+
+void TerminalSession::shown() {
+    shared.screenKnown = 1;
+}
+
+void TerminalSession::forgetScreen() {
+    shared.screenKnown = 0;
 }
 
 void TerminalSession::suspend() {
@@ -678,17 +736,15 @@ WriteResult TerminalKeys::writeFrame(bool last) {
     if (renderer_.upToDate(screen_)) {
         return WriteResult::kWritten;
     }
-    const int shownBefore = renderer_.lowestWrittenRow();
     const std::string frame = renderer_.frame(screen_);
     if (frame.empty()) {
         return WriteResult::kWritten;
     }
-    const int shownAfter = renderer_.lowestWrittenRow();
-    // While the frame is on its way the terminal shows some of each.
-    terminal_.setFreshLine(renderer_.freshLineBelow(std::max(shownBefore, shownAfter)));
+    // While the frame is on its way the terminal shows some of each screen.
+    terminal_.showing(TerminalRenderer::pictureOf(screen_), renderer_.size());
     const WriteResult result = last ? terminal_.writeLast(frame) : terminal_.write(frame);
     if (result == WriteResult::kWritten) {
-        terminal_.setFreshLine(renderer_.freshLineBelow(shownAfter));
+        terminal_.shown();
     }
     return result;
 }
@@ -707,6 +763,10 @@ void TerminalKeys::present() {
 }
 
 void TerminalKeys::actOnSignals() {
+    // From here until the repaint is written an ending signal repairs the screen itself.
+    if (shared.suspendWanted || shared.continued || shared.resized) {
+        terminal_.forgetScreen();
+    }
     bool repaint = false;
     if (shared.suspendWanted) {
         shared.suspendWanted = 0;
@@ -730,6 +790,19 @@ void TerminalKeys::actOnSignals() {
     }
 }
 
+namespace {
+
+// A terminal that is gone (EIO, a hang-up) ends the run like SIGHUP; any other error is a broken
+// input.
+[[noreturn]] void failUnlessHungUp(int error) {
+    if (InputFailed{error}.terminalGone()) {
+        throw TerminalEnded{kHangUpStatus};
+    }
+    throw InputFailed{error};
+}
+
+}  // namespace
+
 // One byte at a time, however many are waiting: what the game has not read when it ends (keys
 // typed ahead of the shell's prompt) stays in the terminal for whatever reads it next.
 std::optional<std::uint8_t> TerminalKeys::readWaitingByte() {
@@ -744,7 +817,7 @@ std::optional<std::uint8_t> TerminalKeys::readWaitingByte() {
         return std::nullopt;
     }
     // With VMIN 1 a read returns nothing only when the terminal hung up.
-    throw TerminalEnded{kHangUpStatus};
+    failUnlessHungUp(got == 0 ? EIO : errno);
 }
 
 std::optional<std::uint8_t> TerminalKeys::waitForByte(int timeoutMilliseconds) {
@@ -793,7 +866,7 @@ std::optional<std::uint8_t> TerminalKeys::waitHere(int timeoutMilliseconds) {
             if (errno == EINTR) {
                 continue;
             }
-            throw TerminalEnded{kHangUpStatus};
+            failUnlessHungUp(errno);
         }
         if (found == 0) {
             return std::nullopt;

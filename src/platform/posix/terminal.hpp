@@ -4,7 +4,9 @@
 // terminal given back exactly as it was found on every way out: a quit, the end of the input, a
 // terminal that is gone, and every signal that ends a program. An ending signal is acted on in
 // its handler, at once, wherever the game is (in the middle of a long turn too): the terminal
-// back, the cursor at the start of the line below the game's last written row, and then the end,
+// back, the cursor at the start of the line below the last written row of the screen the terminal
+// shows (a frame the signal cut short, or a terminal resized or stopped since the last frame, is
+// first drawn whole, so that a whole screen of the game stays on it), and then the end,
 // with 128 + the signal's number for SIGINT, SIGTERM, SIGHUP and SIGQUIT, and for any other
 // signal by that signal itself (SIGPIPE, SIGALRM, and the real-time signals the C library keeps
 // for itself among them). A signal the game was started with ignored stays ignored. One that
@@ -16,7 +18,8 @@
 //   CSI ? 7 h        autowrap on again, when the terminal is given back
 //   CSI ? 25 l       cursor hidden while a frame longer than a short echo is drawn
 //   CSI ? 25 h       cursor shown after such a frame, and when the terminal is given back
-//   CSI 2 J          erase the whole terminal (full repaint, or a clear screen when cheaper)
+//   CSI 2 J          erase the whole terminal (full repaint, or a clear screen when cheaper;
+//                    and before an ending signal draws a screen whole)
 //   CSI K            erase to the end of the line
 //   CSI r ; c H      cursor to row r, column c (CSI r H for column 1, CSI H for the corner)
 //   CAN (24)         only after an ending signal cut a write short: ends a sequence cut in two
@@ -57,8 +60,6 @@ struct TerminalEnded {
     int status;
 };
 
-inline constexpr int kHangUpStatus = 128 + 1;
-
 // The guard that holds the terminal: it saves the modes, installs the signal handlers and turns
 // on raw mode; destroying it gives everything back. One at a time, since the signal handlers
 // have only static state to reach it by.
@@ -84,8 +85,17 @@ class TerminalSession {
     // nothing more cannot keep the game from ending.
     WriteResult writeLast(std::string_view bytes) const;
 
-    // The bytes that put the cursor on a fresh line if a signal ends the run now.
-    void setFreshLine(std::string_view bytes);
+    // A frame that brings the terminal to `picture` (drawn for `size`) is about to be written.
+    // Until shown(), a signal that ends the run draws the picture whole before it puts the
+    // cursor below it: a frame cut short leaves the terminal showing some of each screen, or
+    // (a full repaint) little but an erase.
+    void showing(const TerminalRenderer::Picture& picture, TerminalRenderer::Size size);
+    // The frame is written whole: the terminal shows the picture, and an ending signal only puts
+    // the cursor on the line below it.
+    void shown();
+    // The terminal may show something else than the picture (a resize, a stop): until the next
+    // frame is shown, an ending signal draws it whole.
+    void forgetScreen();
 
     // Raw mode (again, after the game was continued).
     void take();

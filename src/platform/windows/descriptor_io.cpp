@@ -3,6 +3,7 @@
 #include <io.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 
 namespace numenhold {
@@ -32,7 +33,7 @@ ReadResult readOneByte(int fd) {
     if (got == 0) {
         return {ReadResult::Kind::kEnd};
     }
-    return {ReadResult::Kind::kFailed};
+    return {ReadResult::Kind::kFailed, 0, errno};
 }
 
 // Nothing tells how much a console or pipe holds without a wait: the bytes are read one by one.

@@ -3,6 +3,7 @@
 // when the console refuses the game's mode). It ignores the environment, and its command line
 // but for --help, --version and --vt (the virtual terminal drawing).
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 #include "console/keys.hpp"
@@ -22,6 +23,7 @@ using namespace numenhold;
 
 constexpr int kStandardInput = 0;
 constexpr int kStandardOutput = 1;
+constexpr int kStandardError = 2;
 
 // Throws ConsoleRefused, before anything is drawn, when the console refuses the game's mode.
 int playInConsole(Seed seed, Drawing wanted) {
@@ -52,14 +54,28 @@ int playOnStreams(Seed seed) {
     PlainStream stream(sink);
     StreamBytes bytes(kStandardInput, sink, kStandardOutput);
     KeyDecoder keys(bytes);
+    std::optional<InputFailed> failed;
     try {
         ProgramRun run(seed, stream);
-        playToTheEnd(run, keys);
+        try {
+            playToTheEnd(run, keys);
+        } catch (const InputFailed& error) {
+            // The output is finished as at the end of input, the question that waits shown.
+            failed = error;
+        }
         stream.finish(run.screen());
     } catch (const OutputClosed&) {
         // Nobody reads any more: the run ends quietly, as after a quit.
     }
-    return 0;
+    if (!failed) {
+        return 0;
+    }
+    // A broken input is named on standard error, never taken for the end of a script.
+    if (failed->terminalGone()) {
+        return kHangUpStatus;
+    }
+    writeAll(kStandardError, failed->line(), nullptr);
+    return kInputFailedStatus;
 }
 
 constexpr std::string_view kUsage =

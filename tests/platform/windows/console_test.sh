@@ -11,7 +11,7 @@
 #             the screen kept and the cursor at the start of the line below the game's last row
 #   small     a window of 40 x 6 shows the part of the screen that fits
 #   plain     keys through a pipe and the screens out through another: the same bytes as the Linux
-#             game writes (dialogs.expected), and --help and --version
+#             game writes (dialogs.expected), --help and --version, and a closed standard input
 # What Wine cannot show: that the virtual terminal drawing is right (Wine 8 takes the mode but
 # does not interpret the sequences) and resize events (Wine sends none when its pty changes).
 set -euo pipefail
@@ -161,6 +161,13 @@ case "$case" in
       fail "--version printed $("$wine_run" "$prefix" "$game" --version | od -c)"
     help=$("$wine_run" "$prefix" "$game" --help </dev/null)
     [[ "$help" == "Usage: numenhold "* ]] || fail "--help printed [$help]"
+    # A standard input that cannot be read is not the end of a script: the error in one line on
+    # standard error, and status 1.
+    status=0
+    "$wine_run" "$prefix" "$game" <&- >"$work/out" 2>"$work/errors" || status=$?
+    [ "$status" = 1 ] || fail "a closed standard input ended with status $status"
+    [ "$(wc -l <"$work/errors")" = 1 ] && grep -q '^numenhold: cannot read standard input: ' "$work/errors" ||
+      fail "a closed standard input reported [$(cat "$work/errors")]"
     ;;
   *)
     echo "console_test.sh: no case $case" >&2
