@@ -2,11 +2,11 @@
 #
 # Install components:
 #   game    (the default) the game in the binary directory, its manual page in section 6, its
-#           desktop entry and AppStream metainfo, and the licence.
+#           desktop entry, icon and AppStream metainfo, and the licence.
 #   debian  the game as Debian lays out games: the program in games/ beside bin/ (/usr/games in
 #           the package), the manual page and the changelog compressed, the copyright file in
-#           Debian's machine-readable format, the desktop entry and metainfo, and lintian's
-#           overrides. The package is made of it.
+#           Debian's machine-readable format, the player's README, the desktop entry, icon
+#           and metainfo, and lintian's overrides. The package is made of it.
 #   replay  numenhold-replay, a tool for developers; never installed unless asked for with
 #           `cmake --install build --component replay`.
 #
@@ -35,8 +35,15 @@ install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} 
 install(TARGETS numenhold-replay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
         COMPONENT replay EXCLUDE_FROM_ALL)
 
-# Debian policy: games go to /usr/games.
+# Debian policy: games go to /usr/games. The package's program is stripped (CPACK_STRIP_FILES)
+# and, as Debian's own tools do, without the .comment section, which only names the compilers.
 install(TARGETS numenhold RUNTIME DESTINATION games COMPONENT debian EXCLUDE_FROM_ALL)
+if(CMAKE_OBJCOPY)
+  install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games/numenhold\"
+                  COMMAND_ERROR_IS_FATAL ANY)"
+          COMPONENT debian EXCLUDE_FROM_ALL)
+endif()
 set(NUMENHOLD_PACKAGE_MAINTAINER "Numenhold maintainers <maintainers@numenhold.invalid>"
     CACHE STRING "Maintainer field of the Debian package: a name and an e-mail address")
 
@@ -78,21 +85,53 @@ if(NUMENHOLD_GZIP)
 else()
   set(NUMENHOLD_MAN_PAGE_FOR_DEBIAN ${NUMENHOLD_MAN_PAGE})
 endif()
+# The player's README, made from the manual page at build time (how to play, the menu, the keys)
+# around what a player of the installed game or of the Linux tarball needs to start; the
+# developers' README.md stays in the source.
+set(NUMENHOLD_PLAYER_README ${PROJECT_BINARY_DIR}/doc/README)
+add_custom_command(
+  OUTPUT ${NUMENHOLD_PLAYER_README}
+  COMMAND ${CMAKE_COMMAND} -DMAN_PAGE=${NUMENHOLD_MAN_PAGE}
+          -DTEMPLATE=${PROJECT_SOURCE_DIR}/packaging/README.in
+          -DOUTPUT=${NUMENHOLD_PLAYER_README} -DVERSION=${PROJECT_VERSION}
+          "-DSECTIONS=DESCRIPTION=How to play|MENU AND DIALOGS=The menu and its questions|KEYS=Keys"
+          -P ${PROJECT_SOURCE_DIR}/cmake/man_page_text.cmake
+  DEPENDS ${NUMENHOLD_MAN_PAGE} ${PROJECT_SOURCE_DIR}/packaging/README.in
+          ${PROJECT_SOURCE_DIR}/cmake/man_page_text.cmake
+  COMMENT "Writing the player's README from the manual page"
+  VERBATIM)
 if(NUMENHOLD_GZIP)
-  set(NUMENHOLD_README_FOR_DEBIAN ${PROJECT_BINARY_DIR}/doc/README.md.gz)
+  set(NUMENHOLD_README_FOR_DEBIAN ${PROJECT_BINARY_DIR}/doc/README.gz)
   add_custom_command(
     OUTPUT ${NUMENHOLD_README_FOR_DEBIAN}
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_BINARY_DIR}/doc/README.md
-    COMMAND ${NUMENHOLD_GZIP} -9nf ${PROJECT_BINARY_DIR}/doc/README.md
-    DEPENDS ${PROJECT_SOURCE_DIR}/README.md
-    COMMENT "Compressing the README"
+    COMMAND ${NUMENHOLD_GZIP} -9nkf ${NUMENHOLD_PLAYER_README}
+    DEPENDS ${NUMENHOLD_PLAYER_README}
+    COMMENT "Compressing the player's README"
     VERBATIM)
 else()
-  set(NUMENHOLD_README_FOR_DEBIAN ${PROJECT_SOURCE_DIR}/README.md)
+  set(NUMENHOLD_README_FOR_DEBIAN ${NUMENHOLD_PLAYER_README})
 endif()
 list(APPEND NUMENHOLD_DOC_FILES ${NUMENHOLD_README_FOR_DEBIAN})
+# The icon for the desktop's menus (hicolor): the SVG itself, and PNG sizes drawn from it where
+# rsvg-convert is at hand (scripts/ensure-deps package installs it).
+include(${CMAKE_CURRENT_LIST_DIR}/icon.cmake)
+set(NUMENHOLD_ICON_PNGS)
+if(NUMENHOLD_RSVG_CONVERT)
+  foreach(size 16 32 48 64 128 256)
+    numenhold_icon_png(${size} png)
+    list(APPEND NUMENHOLD_ICON_PNGS ${png})
+    install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME ${NUMENHOLD_APP_ID}.png COMPONENT debian EXCLUDE_FROM_ALL)
+  endforeach()
+else()
+  message(STATUS "Numenhold: no rsvg-convert (librsvg2-bin), so the package's icon is the SVG alone")
+endif()
+install(FILES ${NUMENHOLD_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${NUMENHOLD_APP_ID}.svg COMPONENT game)
+install(FILES ${NUMENHOLD_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${NUMENHOLD_APP_ID}.svg COMPONENT debian EXCLUDE_FROM_ALL)
 add_custom_target(numenhold_debian_docs ALL DEPENDS ${NUMENHOLD_MAN_PAGE_FOR_DEBIAN}
-                  ${NUMENHOLD_DOC_FILES})
+                  ${NUMENHOLD_DOC_FILES} ${NUMENHOLD_ICON_PNGS})
 install(FILES ${NUMENHOLD_MAN_PAGE_FOR_DEBIAN} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6
         COMPONENT debian EXCLUDE_FROM_ALL)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${NUMENHOLD_DOC_FILES}
@@ -112,6 +151,7 @@ set(NUMENHOLD_INSTALLED_FILES
   ${CMAKE_INSTALL_MANDIR}/man6/numenhold.6
   ${CMAKE_INSTALL_DATADIR}/applications/${NUMENHOLD_APP_ID}.desktop
   ${CMAKE_INSTALL_DATADIR}/metainfo/${NUMENHOLD_APP_ID}.metainfo.xml
+  ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps/${NUMENHOLD_APP_ID}.svg
   ${CMAKE_INSTALL_DOCDIR}/LICENSE)
 set(NUMENHOLD_INSTALLED_DIRECTORIES ${CMAKE_INSTALL_DOCDIR})
 string(REPLACE ";" " " NUMENHOLD_INSTALLED_FILES "${NUMENHOLD_INSTALLED_FILES}")
