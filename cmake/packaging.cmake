@@ -229,21 +229,61 @@ set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/\\\\.git$" "/build/" "/build-[^/]*/
 
 include(CPack)
 
+# The Linux download of a static build (NUMENHOLD_STATIC): `cmake --build build-static --target
+# linux_tarball` makes numenhold-<version>-linux-<processor>.tar.gz, one folder of that name with
+# the game (stripped, as in the package), its manual page, the player's README and the licence,
+# every time in it the release's.
+if(NUMENHOLD_STATIC)
+  set(NUMENHOLD_TARBALL_NAME numenhold-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR})
+  set(NUMENHOLD_TARBALL ${PROJECT_BINARY_DIR}/${NUMENHOLD_TARBALL_NAME}.tar.gz)
+  set(stage ${PROJECT_BINARY_DIR}/tarball)
+  set(folder ${stage}/${NUMENHOLD_TARBALL_NAME})
+  string(REGEX REPLACE "^## [^ ]+ \\(([0-9-]+)\\)$" "\\1" release_day "${release_heading}")
+  add_custom_command(
+    OUTPUT ${NUMENHOLD_TARBALL}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${CMAKE_OBJCOPY} --strip-all --remove-section=.comment $<TARGET_FILE:numenhold>
+            ${folder}/numenhold
+    COMMAND ${CMAKE_COMMAND} -E copy ${NUMENHOLD_MAN_PAGE} ${folder}/numenhold.6
+    COMMAND ${CMAKE_COMMAND} -E copy ${NUMENHOLD_PLAYER_README} ${folder}/README
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${folder}/LICENSE
+    COMMAND ${CMAKE_COMMAND} -E chdir ${stage} ${CMAKE_COMMAND} -E tar cfz ${NUMENHOLD_TARBALL}
+            --format=gnutar "--mtime=${release_day} 12:00:00 UTC" ${NUMENHOLD_TARBALL_NAME}
+    DEPENDS numenhold ${NUMENHOLD_MAN_PAGE} ${NUMENHOLD_PLAYER_README} ${PROJECT_SOURCE_DIR}/LICENSE
+    COMMENT "Making the Linux download ${NUMENHOLD_TARBALL_NAME}.tar.gz"
+    VERBATIM)
+  add_custom_target(linux_tarball DEPENDS ${NUMENHOLD_TARBALL})
+endif()
+
 if(NUMENHOLD_TESTS)
   set(packaging_tests ${PROJECT_SOURCE_DIR}/tests/packaging)
   add_test(NAME install_prefix
     COMMAND ${packaging_tests}/install_test.sh ${CMAKE_COMMAND} ${PROJECT_BINARY_DIR}
             ${PROJECT_SOURCE_DIR} ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}
             ${CMAKE_INSTALL_DATADIR} ${CMAKE_INSTALL_DOCDIR})
-  add_test(NAME deb_package
-    COMMAND ${packaging_tests}/deb_package_test.sh ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}
-            ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION})
-  add_test(NAME deb_reproducible
-    COMMAND ${packaging_tests}/deb_reproducible_test.sh ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}
-            ${PROJECT_VERSION} ${NUMENHOLD_RELEASE_EPOCH})
-  add_test(NAME deb_lintian
-    COMMAND ${packaging_tests}/deb_lintian_test.sh ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}
-            ${PROJECT_VERSION})
+  if(NUMENHOLD_STATIC)
+    # A static build makes the Linux download, not the Debian package, whose game Debian links
+    # with its shared libraries.
+    add_test(NAME linux_tarball
+      COMMAND ${packaging_tests}/linux_tarball_test.sh ${CMAKE_COMMAND} ${PROJECT_BINARY_DIR}
+              ${NUMENHOLD_TARBALL} ${NUMENHOLD_TARBALL_NAME} ${PROJECT_SOURCE_DIR}
+              $<TARGET_FILE:numenhold-replay> $<TARGET_FILE:numenhold-soak> ${PROJECT_VERSION})
+    set_tests_properties(linux_tarball PROPERTIES LABELS packaging SKIP_RETURN_CODE 77 TIMEOUT 900)
+  endif()
+  set(packaging_test_names install_prefix)
+  if(NOT NUMENHOLD_STATIC)
+    add_test(NAME deb_package
+      COMMAND ${packaging_tests}/deb_package_test.sh ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}
+              ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION})
+    add_test(NAME deb_reproducible
+      COMMAND ${packaging_tests}/deb_reproducible_test.sh ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}
+              ${PROJECT_VERSION} ${NUMENHOLD_RELEASE_EPOCH})
+    add_test(NAME deb_lintian
+      COMMAND ${packaging_tests}/deb_lintian_test.sh ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}
+              ${PROJECT_VERSION})
+    list(APPEND packaging_test_names deb_package deb_reproducible deb_lintian)
+  endif()
   add_test(NAME man_page
     COMMAND ${packaging_tests}/man_page_test.sh ${NUMENHOLD_MAN_PAGE} ${PROJECT_VERSION})
   add_test(NAME desktop_files
@@ -252,10 +292,9 @@ if(NUMENHOLD_TESTS)
   add_test(NAME configure_without_test_libraries
     COMMAND ${packaging_tests}/configure_test.sh ${CMAKE_COMMAND} ${PROJECT_SOURCE_DIR}
             ${CMAKE_CXX_COMPILER})
-  set(packaging_test_names install_prefix deb_package deb_reproducible deb_lintian man_page desktop_files
-      configure_without_test_libraries)
+  list(APPEND packaging_test_names man_page desktop_files configure_without_test_libraries)
   # The sanitizer builds leave the fortified calls out (the sanitizers check the same calls).
-  if(NUMENHOLD_HARDENING AND NOT NUMENHOLD_SANITIZE AND NOT NUMENHOLD_FUZZ)
+  if(NUMENHOLD_HARDENING AND NOT NUMENHOLD_SANITIZE AND NOT NUMENHOLD_FUZZ AND NOT NUMENHOLD_STATIC)
     add_test(NAME deb_hardening
       COMMAND ${packaging_tests}/deb_hardening_test.sh ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}
               ${PROJECT_VERSION})
