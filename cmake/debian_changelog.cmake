@@ -5,7 +5,9 @@
 #
 # A release heading `## 0.73 (2026-12-24)` becomes `numenhold (0.73) unstable; urgency=medium`,
 # its bullets `- text` become `  * text` (continuation lines indented to match), and the entry
-# closes with the maintainer and the release date at noon UTC. Backquotes are dropped.
+# closes with the maintainer and the release date at noon UTC. Backquotes are dropped. A
+# release's `### Beyond the Debian package` and its bullets stay out: they tell of what the
+# package does not hold (the replay tool, the page, the other downloads).
 
 foreach(variable CHANGELOG OUTPUT PACKAGE MAINTAINER)
   if(NOT DEFINED ${variable})
@@ -38,15 +40,19 @@ file(STRINGS "${CHANGELOG}" lines ENCODING UTF-8)
 set(text "")
 set(trailer "")
 set(entries 0)
+set(beyond FALSE)
 foreach(line IN LISTS lines)
   string(REPLACE "`" "" line "${line}")
-  if(line MATCHES "^## ([^ ]+) \\(([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])\\)$")
+  if(line STREQUAL "### Beyond the Debian package")
+    set(beyond TRUE)
+  elseif(line MATCHES "^## ([^ ]+) \\(([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])\\)$")
     set(version ${CMAKE_MATCH_1})
     rfc_date(${CMAKE_MATCH_2} ${CMAKE_MATCH_3} ${CMAKE_MATCH_4} date)
     string(APPEND text "${trailer}${PACKAGE} (${version}) unstable; urgency=medium\n\n")
     set(trailer "\n -- ${MAINTAINER}  ${date}\n\n")
     math(EXPR entries "${entries} + 1")
-  elseif(entries EQUAL 0)
+    set(beyond FALSE)
+  elseif(entries EQUAL 0 OR beyond)
     # The introduction above the first release.
   elseif(line MATCHES "^- (.*)$")
     string(APPEND text "  * ${CMAKE_MATCH_1}\n")

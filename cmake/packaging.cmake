@@ -2,11 +2,11 @@
 #
 # Install components:
 #   game    (the default) the game in the binary directory, its manual page in section 6, its
-#           desktop entry and AppStream metainfo, and the licence.
+#           desktop entry, icon and AppStream metainfo, and the licence.
 #   debian  the game as Debian lays out games: the program in games/ beside bin/ (/usr/games in
 #           the package), the manual page and the changelog compressed, the copyright file in
-#           Debian's machine-readable format, the desktop entry and metainfo, and lintian's
-#           overrides. The package is made of it.
+#           Debian's machine-readable format, the player's README, the desktop entry, icon
+#           and metainfo, and lintian's overrides. The package is made of it.
 #   replay  numenhold-replay, a tool for developers; never installed unless asked for with
 #           `cmake --install build --component replay`.
 #
@@ -35,8 +35,15 @@ install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} 
 install(TARGETS numenhold-replay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
         COMPONENT replay EXCLUDE_FROM_ALL)
 
-# Debian policy: games go to /usr/games.
+# Debian policy: games go to /usr/games. The package's program is stripped (CPACK_STRIP_FILES)
+# and, as Debian's own tools do, without the .comment section, which only names the compilers.
 install(TARGETS numenhold RUNTIME DESTINATION games COMPONENT debian EXCLUDE_FROM_ALL)
+if(CMAKE_OBJCOPY)
+  install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games/numenhold\"
+                  COMMAND_ERROR_IS_FATAL ANY)"
+          COMPONENT debian EXCLUDE_FROM_ALL)
+endif()
 set(NUMENHOLD_PACKAGE_MAINTAINER "Numenhold maintainers <maintainers@numenhold.invalid>"
     CACHE STRING "Maintainer field of the Debian package: a name and an e-mail address")
 
@@ -78,21 +85,53 @@ if(NUMENHOLD_GZIP)
 else()
   set(NUMENHOLD_MAN_PAGE_FOR_DEBIAN ${NUMENHOLD_MAN_PAGE})
 endif()
+# The player's README, made from the manual page at build time (how to play, the menu, the keys)
+# around what a player of the installed game or of the Linux tarball needs to start; the
+# developers' README.md stays in the source.
+set(NUMENHOLD_PLAYER_README ${PROJECT_BINARY_DIR}/doc/README)
+add_custom_command(
+  OUTPUT ${NUMENHOLD_PLAYER_README}
+  COMMAND ${CMAKE_COMMAND} -DMAN_PAGE=${NUMENHOLD_MAN_PAGE}
+          -DTEMPLATE=${PROJECT_SOURCE_DIR}/packaging/README.in
+          -DOUTPUT=${NUMENHOLD_PLAYER_README} -DVERSION=${PROJECT_VERSION}
+          "-DSECTIONS=DESCRIPTION=How to play|MENU AND DIALOGS=The menu and its questions|KEYS=Keys"
+          -P ${PROJECT_SOURCE_DIR}/cmake/man_page_text.cmake
+  DEPENDS ${NUMENHOLD_MAN_PAGE} ${PROJECT_SOURCE_DIR}/packaging/README.in
+          ${PROJECT_SOURCE_DIR}/cmake/man_page_text.cmake
+  COMMENT "Writing the player's README from the manual page"
+  VERBATIM)
 if(NUMENHOLD_GZIP)
-  set(NUMENHOLD_README_FOR_DEBIAN ${PROJECT_BINARY_DIR}/doc/README.md.gz)
+  set(NUMENHOLD_README_FOR_DEBIAN ${PROJECT_BINARY_DIR}/doc/README.gz)
   add_custom_command(
     OUTPUT ${NUMENHOLD_README_FOR_DEBIAN}
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_BINARY_DIR}/doc/README.md
-    COMMAND ${NUMENHOLD_GZIP} -9nf ${PROJECT_BINARY_DIR}/doc/README.md
-    DEPENDS ${PROJECT_SOURCE_DIR}/README.md
-    COMMENT "Compressing the README"
+    COMMAND ${NUMENHOLD_GZIP} -9nkf ${NUMENHOLD_PLAYER_README}
+    DEPENDS ${NUMENHOLD_PLAYER_README}
+    COMMENT "Compressing the player's README"
     VERBATIM)
 else()
-  set(NUMENHOLD_README_FOR_DEBIAN ${PROJECT_SOURCE_DIR}/README.md)
+  set(NUMENHOLD_README_FOR_DEBIAN ${NUMENHOLD_PLAYER_README})
 endif()
 list(APPEND NUMENHOLD_DOC_FILES ${NUMENHOLD_README_FOR_DEBIAN})
+# The icon for the desktop's menus (hicolor): the SVG itself, and PNG sizes drawn from it where
+# rsvg-convert is at hand (scripts/ensure-deps package installs it).
+include(${CMAKE_CURRENT_LIST_DIR}/icon.cmake)
+set(NUMENHOLD_ICON_PNGS)
+if(NUMENHOLD_RSVG_CONVERT)
+  foreach(size 16 32 48 64 128 256)
+    numenhold_icon_png(${size} png)
+    list(APPEND NUMENHOLD_ICON_PNGS ${png})
+    install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME ${NUMENHOLD_APP_ID}.png COMPONENT debian EXCLUDE_FROM_ALL)
+  endforeach()
+else()
+  message(STATUS "Numenhold: no rsvg-convert (librsvg2-bin), so the package's icon is the SVG alone")
+endif()
+install(FILES ${NUMENHOLD_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${NUMENHOLD_APP_ID}.svg COMPONENT game)
+install(FILES ${NUMENHOLD_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${NUMENHOLD_APP_ID}.svg COMPONENT debian EXCLUDE_FROM_ALL)
 add_custom_target(numenhold_debian_docs ALL DEPENDS ${NUMENHOLD_MAN_PAGE_FOR_DEBIAN}
-                  ${NUMENHOLD_DOC_FILES})
+                  ${NUMENHOLD_DOC_FILES} ${NUMENHOLD_ICON_PNGS})
 install(FILES ${NUMENHOLD_MAN_PAGE_FOR_DEBIAN} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6
         COMPONENT debian EXCLUDE_FROM_ALL)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${NUMENHOLD_DOC_FILES}
@@ -112,6 +151,7 @@ set(NUMENHOLD_INSTALLED_FILES
   ${CMAKE_INSTALL_MANDIR}/man6/numenhold.6
   ${CMAKE_INSTALL_DATADIR}/applications/${NUMENHOLD_APP_ID}.desktop
   ${CMAKE_INSTALL_DATADIR}/metainfo/${NUMENHOLD_APP_ID}.metainfo.xml
+  ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps/${NUMENHOLD_APP_ID}.svg
   ${CMAKE_INSTALL_DOCDIR}/LICENSE)
 set(NUMENHOLD_INSTALLED_DIRECTORIES ${CMAKE_INSTALL_DOCDIR})
 string(REPLACE ";" " " NUMENHOLD_INSTALLED_FILES "${NUMENHOLD_INSTALLED_FILES}")
@@ -189,21 +229,61 @@ set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/\\\\.git$" "/build/" "/build-[^/]*/
 
 include(CPack)
 
+# The Linux download of a static build (NUMENHOLD_STATIC): `cmake --build build-static --target
+# linux_tarball` makes numenhold-<version>-linux-<processor>.tar.gz, one folder of that name with
+# the game (stripped, as in the package), its manual page, the player's README and the licence,
+# every time in it the release's.
+if(NUMENHOLD_STATIC)
+  set(NUMENHOLD_TARBALL_NAME numenhold-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR})
+  set(NUMENHOLD_TARBALL ${PROJECT_BINARY_DIR}/${NUMENHOLD_TARBALL_NAME}.tar.gz)
+  set(stage ${PROJECT_BINARY_DIR}/tarball)
+  set(folder ${stage}/${NUMENHOLD_TARBALL_NAME})
+  string(REGEX REPLACE "^## [^ ]+ \\(([0-9-]+)\\)$" "\\1" release_day "${release_heading}")
+  add_custom_command(
+    OUTPUT ${NUMENHOLD_TARBALL}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${CMAKE_OBJCOPY} --strip-all --remove-section=.comment $<TARGET_FILE:numenhold>
+            ${folder}/numenhold
+    COMMAND ${CMAKE_COMMAND} -E copy ${NUMENHOLD_MAN_PAGE} ${folder}/numenhold.6
+    COMMAND ${CMAKE_COMMAND} -E copy ${NUMENHOLD_PLAYER_README} ${folder}/README
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${folder}/LICENSE
+    COMMAND ${CMAKE_COMMAND} -E chdir ${stage} ${CMAKE_COMMAND} -E tar cfz ${NUMENHOLD_TARBALL}
+            --format=gnutar "--mtime=${release_day} 12:00:00 UTC" ${NUMENHOLD_TARBALL_NAME}
+    DEPENDS numenhold ${NUMENHOLD_MAN_PAGE} ${NUMENHOLD_PLAYER_README} ${PROJECT_SOURCE_DIR}/LICENSE
+    COMMENT "Making the Linux download ${NUMENHOLD_TARBALL_NAME}.tar.gz"
+    VERBATIM)
+  add_custom_target(linux_tarball DEPENDS ${NUMENHOLD_TARBALL})
+endif()
+
 if(NUMENHOLD_TESTS)
   set(packaging_tests ${PROJECT_SOURCE_DIR}/tests/packaging)
   add_test(NAME install_prefix
     COMMAND ${packaging_tests}/install_test.sh ${CMAKE_COMMAND} ${PROJECT_BINARY_DIR}
             ${PROJECT_SOURCE_DIR} ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}
             ${CMAKE_INSTALL_DATADIR} ${CMAKE_INSTALL_DOCDIR})
-  add_test(NAME deb_package
-    COMMAND ${packaging_tests}/deb_package_test.sh ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}
-            ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION})
-  add_test(NAME deb_reproducible
-    COMMAND ${packaging_tests}/deb_reproducible_test.sh ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}
-            ${PROJECT_VERSION} ${NUMENHOLD_RELEASE_EPOCH})
-  add_test(NAME deb_lintian
-    COMMAND ${packaging_tests}/deb_lintian_test.sh ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}
-            ${PROJECT_VERSION})
+  if(NUMENHOLD_STATIC)
+    # A static build makes the Linux download, not the Debian package, whose game Debian links
+    # with its shared libraries.
+    add_test(NAME linux_tarball
+      COMMAND ${packaging_tests}/linux_tarball_test.sh ${CMAKE_COMMAND} ${PROJECT_BINARY_DIR}
+              ${NUMENHOLD_TARBALL} ${NUMENHOLD_TARBALL_NAME} ${PROJECT_SOURCE_DIR}
+              $<TARGET_FILE:numenhold-replay> $<TARGET_FILE:numenhold-soak> ${PROJECT_VERSION})
+    set_tests_properties(linux_tarball PROPERTIES LABELS packaging SKIP_RETURN_CODE 77 TIMEOUT 900)
+  endif()
+  set(packaging_test_names install_prefix)
+  if(NOT NUMENHOLD_STATIC)
+    add_test(NAME deb_package
+      COMMAND ${packaging_tests}/deb_package_test.sh ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}
+              ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION})
+    add_test(NAME deb_reproducible
+      COMMAND ${packaging_tests}/deb_reproducible_test.sh ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}
+              ${PROJECT_VERSION} ${NUMENHOLD_RELEASE_EPOCH})
+    add_test(NAME deb_lintian
+      COMMAND ${packaging_tests}/deb_lintian_test.sh ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}
+              ${PROJECT_VERSION})
+    list(APPEND packaging_test_names deb_package deb_reproducible deb_lintian)
+  endif()
   add_test(NAME man_page
     COMMAND ${packaging_tests}/man_page_test.sh ${NUMENHOLD_MAN_PAGE} ${PROJECT_VERSION})
   add_test(NAME desktop_files
@@ -212,10 +292,9 @@ if(NUMENHOLD_TESTS)
   add_test(NAME configure_without_test_libraries
     COMMAND ${packaging_tests}/configure_test.sh ${CMAKE_COMMAND} ${PROJECT_SOURCE_DIR}
             ${CMAKE_CXX_COMPILER})
-  set(packaging_test_names install_prefix deb_package deb_reproducible deb_lintian man_page desktop_files
-      configure_without_test_libraries)
+  list(APPEND packaging_test_names man_page desktop_files configure_without_test_libraries)
   # The sanitizer builds leave the fortified calls out (the sanitizers check the same calls).
-  if(NUMENHOLD_HARDENING AND NOT NUMENHOLD_SANITIZE AND NOT NUMENHOLD_FUZZ)
+  if(NUMENHOLD_HARDENING AND NOT NUMENHOLD_SANITIZE AND NOT NUMENHOLD_FUZZ AND NOT NUMENHOLD_STATIC)
     add_test(NAME deb_hardening
       COMMAND ${packaging_tests}/deb_hardening_test.sh ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}
               ${PROJECT_VERSION})

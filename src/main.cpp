@@ -98,7 +98,8 @@ constexpr std::string_view kUsage =
     "  --help     print this and exit\n"
     "  --version  print the version and exit\n"
     "\n"
-    "The manual: man numenhold\n";
+    "The manual: man numenhold\n"
+    "Before installing, from the source folder: man -l doc/numenhold.6\n";
 
 }  // namespace
 

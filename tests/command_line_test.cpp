@@ -26,6 +26,8 @@ TEST(CommandLine, HelpPrintsAFewLinesOfUsageAndNoGame) {
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.output.starts_with("Usage: numenhold")) << run.output;
     EXPECT_NE(run.output.find("man numenhold"), std::string::npos);
+    // Also before the game is installed, where `man numenhold` finds nothing.
+    EXPECT_NE(run.output.find("man -l doc/numenhold.6"), std::string::npos);
     EXPECT_NE(run.output.find("Ctrl+C"), std::string::npos);
     EXPECT_EQ(run.output.find('\f'), std::string::npos) << "a game was started";
     EXPECT_TRUE(run.output.ends_with("\n"));

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# lintian finds no error and no warning in the Debian package (information and pedantic tags
-# are shown but pass; the only overrides are for the game's own misspelt texts).
+# lintian finds nothing in the Debian package, not even information or pedantic tags; the only
+# overrides are for the game's own misspelt texts.
 # Arguments: cpack, the build tree, the project version.
 set -u
 # shellcheck source=tests/packaging/common.sh
@@ -21,7 +21,7 @@ make_deb "$cpack" "$build" "$tmp/out" "$version"
 
 report=$(lintian --info --pedantic "$deb" 2>&1 | grep -v '^running with root privileges')
 printf '%s\n' "$report"
-if printf '%s\n' "$report" | grep -q '^[EW]: '; then
-  fail "lintian reports errors or warnings"
+if printf '%s\n' "$report" | grep -q '^[EWIPX]: '; then
+  fail "lintian reports tags"
 fi
 exit "$failed"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# CPack builds numenhold_<version>_<arch>.deb: a games package whose /usr/games/numenhold plays,
-# with the source tree's manual page and README compressed, the copyright file, the changelog
-# made from CHANGELOG.md, the desktop entry, the AppStream metainfo and lintian's overrides, and
-# nothing else.
+# CPack builds numenhold_<version>_<arch>.deb: a games package whose /usr/games/numenhold plays
+# and carries no .comment section, with the source tree's manual page compressed, the player's
+# README (made from the manual, not the developers' README.md), the copyright file, the changelog
+# made from CHANGELOG.md of what the package holds, the desktop entry with its icon in hicolor
+# (the SVG and PNGs of their sizes), the AppStream metainfo and lintian's overrides, and nothing
+# else.
 # Arguments: cpack, the build tree, the source tree, the project version.
 set -u
 # shellcheck source=tests/packaging/common.sh
@@ -38,13 +40,47 @@ owners=$(dpkg-deb -c "$deb" | awk '$2 != "root/root"')
 
 dpkg-deb -x "$deb" "$tmp/root"
 files=$(cd "$tmp/root" && find . -type f | sort)
-expected=$(printf '%s\n' ./usr/games/numenhold \
+icon_sizes="16 32 48 64 128 256"
+icons=./usr/share/icons/hicolor
+expected=$( (printf '%s\n' ./usr/games/numenhold \
   ./usr/share/applications/org.numenhold.numenhold.desktop \
-  ./usr/share/doc/numenhold/README.md.gz ./usr/share/doc/numenhold/changelog.gz \
+  ./usr/share/doc/numenhold/README.gz ./usr/share/doc/numenhold/changelog.gz \
   ./usr/share/doc/numenhold/copyright \
   ./usr/share/lintian/overrides/numenhold ./usr/share/man/man6/numenhold.6.gz \
-  ./usr/share/metainfo/org.numenhold.numenhold.metainfo.xml)
+  ./usr/share/metainfo/org.numenhold.numenhold.metainfo.xml \
+  $icons/scalable/apps/org.numenhold.numenhold.svg
+  for size in $icon_sizes; do echo "$icons/${size}x$size/apps/org.numenhold.numenhold.png"; done) |
+  LC_ALL=C sort)
+files=$(printf '%s\n' "$files" | LC_ALL=C sort)
 [ "$files" = "$expected" ] || fail "the package holds [$files]"
+
+# The desktop entry names the icon the package holds, drawn at each size from the project's one.
+icon=$(sed -n 's/^Icon=//p' "$tmp/root/usr/share/applications/org.numenhold.numenhold.desktop")
+[ -f "$tmp/root/$icons/scalable/apps/$icon.svg" ] || fail "the desktop entry's Icon=$icon is not in the package"
+cmp -s "$tmp/root/$icons/scalable/apps/org.numenhold.numenhold.svg" "$source/data/numenhold.svg" ||
+  fail "the scalable icon is not data/numenhold.svg"
+for size in $icon_sizes; do
+  png=$tmp/root/$icons/${size}x$size/apps/org.numenhold.numenhold.png
+  file -b "$png" | grep -q "^PNG image data, $size x $size," || fail "$png: $(file -b "$png")"
+done
+
+if command -v readelf >/dev/null; then
+  ! readelf -S -W "$tmp/root/usr/games/numenhold" | grep -q '\.comment' ||
+    fail "the game keeps its .comment section"
+fi
+
+# The player's README: how to play, the keys and the manual, from the manual page; nothing of
+# the developers' README (its scripts, build options and pictures).
+readme=$(gzip -dc "$tmp/root/usr/share/doc/numenhold/README.gz")
+for phrase in "Numenhold $version" 'How to play' 'The main menu' 'Reassigning followers' \
+  'Game over' 'Keys' 'Ctrl+C' 'man numenhold' 'man -l numenhold.6' 'a house for 25 wood'; do
+  printf '%s\n' "$readme" | grep -qF -- "$phrase" || fail "the README does not tell of $phrase"
+done
+for phrase in scripts/ BUILD_TESTING NUMENHOLD_ '.png' '](' '@'; do
+  ! printf '%s\n' "$readme" | grep -qF -- "$phrase" || fail "the README holds $phrase"
+done
+! printf '%s\n' "$readme" | grep -qE '\\[-(e&%]|^\.[A-Z]' || fail "the README holds roff"
+[ "$(printf '%s\n' "$readme" | awk 'length > 79' | wc -l)" = 0 ] || fail "the README has lines over 79 columns"
 expect_game_plays "$tmp/root/usr/games/numenhold"
 mode=$(stat -c %a "$tmp/root/usr/games/numenhold" 2>/dev/null)
 [ "$mode" = 755 ] || fail "the game has mode $mode, not 755"
@@ -65,6 +101,11 @@ case "$newest" in
   "## $version ("*) ;;
   *) fail "the newest release in CHANGELOG.md is [$newest], not $version" ;;
 esac
+# It tells of what the package holds: not of the replay tool, the page or the other downloads.
+for other in numenhold-replay scripts/web Windows; do
+  ! gzip -dc "$tmp/root/usr/share/doc/numenhold/changelog.gz" | grep -qF "$other" ||
+    fail "the changelog tells of $other, which the package does not hold"
+done
 if command -v dpkg-parsechangelog >/dev/null; then
   gzip -dc "$tmp/root/usr/share/doc/numenhold/changelog.gz" >"$tmp/changelog"
   parsed=$(dpkg-parsechangelog -l "$tmp/changelog" -S Version 2>&1)

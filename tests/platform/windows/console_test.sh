@@ -35,11 +35,15 @@ fail() {
 dialog_keys=$'\r\r\r5\r1\r\r3\r3\r\r4\r\r5\r3\r'
 
 # Starts the game in an 80 x 25 pane; the pane's shell notes the terminal's modes before and
-# after, and the game's exit status.
+# after, and the game's exit status. Wine's console leaves the terminal's signal keys on, so
+# Ctrl+C also sends SIGINT to the whole foreground process group, the pane's shell with it: bash
+# carries on once the game has ended by itself, but dash, the /bin/sh that tmux takes where
+# SHELL names it, dies at once and never notes the end. The shell is named here, not left to
+# SHELL, and catches SIGINT (a caught signal is the default again in the game it starts).
 start_game() {
   local columns=${1:-80} rows=${2:-25}
-  tmux_ new-session -d -x "$columns" -y "$rows" \
-    "stty -g >'$work/before'; '$wine_run' '$prefix' '$game'; echo \$? >'$work/status'; stty -g >'$work/after'; sleep 600"
+  tmux_ new-session -d -x "$columns" -y "$rows" sh -c \
+    "trap : INT; stty -g >'$work/before'; '$wine_run' '$prefix' '$game'; echo \$? >'$work/status'; stty -g >'$work/after'; sleep 600"
 }
 
 wait_until() {  # wait_until DESCRIPTION COMMAND...: up to 30 seconds
