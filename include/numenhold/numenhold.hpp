@@ -46,6 +46,15 @@ class GameEnded : public std::logic_error {
     GameEnded() : std::logic_error("the game has ended") {}
 };
 
+// A call on a Game that holds no game: one that a move took its game from.
+class NoGame : public std::logic_error {
+  public:
+    NoGame() : std::logic_error("this Game holds no game: it was moved from") {}
+};
+
+// A Game always holds one game, except after it was moved from: a moved-from Game holds none,
+// and every member function (key, answer, copy, ended, screen, field, ...) throws NoGame, until
+// a game is moved into it. Destroying it, or assigning to it, is always fine.
 class Game {
   public:
     // The generator set to this state: every state gives a different game.
@@ -93,6 +102,8 @@ class Game {
   private:
     struct Run;
     explicit Game(std::unique_ptr<Run> run);
+    // The run, or NoGame for a moved-from game.
+    Run& live() const;
     std::unique_ptr<Run> run_;
 };
 

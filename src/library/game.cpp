@@ -93,6 +93,13 @@ Game::Game(Game&&) noexcept = default;
 Game& Game::operator=(Game&&) noexcept = default;
 Game::~Game() = default;
 
+Game::Run& Game::live() const {
+    if (!run_) {
+        throw NoGame();
+    }
+    return *run_;
+}
+
 Game Game::fromState(std::uint32_t state) {
     return Game(std::make_unique<Run>(Seed{Seed::Kind::kState, state}));
 }
@@ -105,14 +112,16 @@ Game Game::fromTicks(std::uint32_t ticks) {
 }
 
 void Game::key(std::string_view bytes) {
-    if (ended()) {
+    Run& run = live();
+    if (run.program.ended()) {
         throw GameEnded();
     }
-    run_->bursts.emplace_back(bytes);
-    run_->program.feed(bytes);
+    run.bursts.emplace_back(bytes);
+    run.program.feed(bytes);
 }
 
 void Game::answer(std::string_view text) {
+    live();  // a moved-from game refuses before its text is looked at
     for (const char c : text) {
         if (c < 32 || c > 126) {
             throw std::invalid_argument("an answer is printable ASCII text");
@@ -125,49 +134,52 @@ void Game::answer(std::string_view text) {
 }
 
 void Game::endInput() {
-    if (ended()) {
+    Run& run = live();
+    if (run.program.ended()) {
         throw GameEnded();
     }
-    run_->program.endInput();
+    run.program.endInput();
 }
 
 bool Game::ended() const {
-    return run_->program.ended();
+    return live().program.ended();
 }
 
 std::optional<Ending> Game::ending() const {
-    if (const std::optional<RunEnd> end = run_->program.end()) {
+    if (const std::optional<RunEnd> end = live().program.end()) {
         return endingOf(*end);
     }
     return std::nullopt;
 }
 
 std::uint64_t Game::questions() const {
-    return run_->program.questions();
+    return live().program.questions();
 }
 
 std::string Game::row(int row) const {
+    const Run& run = live();
     if (row < 1 || row > kScreenRows) {
         throw std::out_of_range("the screen's rows are 1 to 25");
     }
-    return run_->program.screen().rowText(row);
+    return run.program.screen().rowText(row);
 }
 
 std::array<std::string, kScreenRows> Game::screen() const {
+    const Screen& shown = live().program.screen();
     std::array<std::string, kScreenRows> rows;
     for (int r = 1; r <= kScreenRows; ++r) {
-        rows[static_cast<std::size_t>(r - 1)] = run_->program.screen().rowText(r);
+        rows[static_cast<std::size_t>(r - 1)] = shown.rowText(r);
     }
     return rows;
 }
 
 Cursor Game::cursor() const {
-    const Screen& screen = run_->program.screen();
+    const Screen& screen = live().program.screen();
     return {screen.cursorRow(), screen.cursorColumn()};
 }
 
 std::uint32_t Game::takeChangedRows() {
-    return run_->program.takeChangedRows();
+    return live().program.takeChangedRows();
 }
 
 const std::vector<std::string_view>& Game::fieldNames() {
@@ -182,32 +194,35 @@ const std::vector<std::string_view>& Game::fieldNames() {
 }
 
 float Game::field(std::string_view name) const {
+    const GameState& state = live().program.state();
     for (const NamedField& named : kFields) {
         if (named.name == name) {
-            return run_->program.state().*named.field;
+            return state.*named.field;
         }
     }
     throw std::out_of_range("no quantity of the world is called " + std::string(name));
 }
 
 std::vector<std::pair<std::string_view, float>> Game::fields() const {
+    const GameState& state = live().program.state();
     std::vector<std::pair<std::string_view, float>> all;
     all.reserve(kFields.size());
     for (const NamedField& named : kFields) {
-        all.emplace_back(named.name, run_->program.state().*named.field);
+        all.emplace_back(named.name, state.*named.field);
     }
     return all;
 }
 
 Game Game::copy() const {
-    if (ended()) {
+    const Run& from = live();
+    if (from.program.ended()) {
         throw GameEnded();
     }
-    auto run = std::make_unique<Run>(run_->seed);
-    for (const std::string& burst : run_->bursts) {
+    auto run = std::make_unique<Run>(from.seed);
+    for (const std::string& burst : from.bursts) {
         run->program.feed(burst);
     }
-    run->bursts = run_->bursts;
+    run->bursts = from.bursts;
     return Game(std::move(run));
 }
 

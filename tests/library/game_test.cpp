@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numenhold/numenhold.hpp>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "replay.hpp"
 
@@ -68,6 +71,44 @@ TEST(LibraryGame, RefusesWhatIsNoGameOrNoKey) {
     EXPECT_THROW(game.key("1"), GameEnded);
     EXPECT_THROW(game.endInput(), GameEnded);
     EXPECT_THROW(game.copy(), GameEnded);
+}
+
+TEST(LibraryGame, AMovedFromGameRefusesEveryCallUntilAGameIsMovedIntoIt) {
+    Game played = Game::fromState(1);
+    played.answer("");
+    Game taker = std::move(played);
+    std::uint32_t changed = 0;
+    const std::vector<std::function<void()>> calls = {
+        [&] { played.key("1"); },
+        [&] { played.answer("1"); },
+        [&] { played.answer("\x01"); },
+        [&] { played.endInput(); },
+        [&] { (void)played.ended(); },
+        [&] { (void)played.ending(); },
+        [&] { (void)played.questions(); },
+        [&] { (void)played.row(1); },
+        [&] { (void)played.row(0); },
+        [&] { (void)played.screen(); },
+        [&] { (void)played.cursor(); },
+        [&] { changed = played.takeChangedRows(); },
+        [&] { (void)played.field("food"); },
+        [&] { (void)played.field("gold"); },
+        [&] { (void)played.fields(); },
+        [&] { (void)played.copy(); },
+    };
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_THROW(calls[i](), NoGame) << "call " << i;
+    }
+    EXPECT_EQ(changed, 0u);
+    EXPECT_EQ(taker.questions(), 2u);  // the game went along with the move
+
+    Game emptied = std::move(taker);
+    taker = std::move(played);  // no game into no game
+    EXPECT_THROW((void)taker.ended(), NoGame);
+    taker = std::move(emptied);
+    EXPECT_EQ(taker.questions(), 2u);
+    taker.answer("");
+    EXPECT_EQ(taker.row(1), "Events:");
 }
 
 TEST(LibraryGame, NamesEveryQuantityOfTheWorldOnce) {
