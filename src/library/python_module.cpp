@@ -173,7 +173,8 @@ screen's question.)")
             "The keys have run out: the game ends as after a quit.")
         .def("copy", &copyOf,
              "A new game in the same position, of the same class, with a shallow copy of its "
-             "attributes (as copy.copy makes one).")
+             "attributes (as copy.copy makes one). It is taken up where the game last wrote "
+             "its position down and replays the few keys given since: tens of microseconds.")
         .def_property_readonly(
             "screen",
             [](const py::handle& self) {

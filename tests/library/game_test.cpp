@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <numenhold/numenhold.hpp>
 #include <set>
@@ -51,6 +52,70 @@ TEST(LibraryGame, ACopyDivergesOnlyByTheKeysGivenAfterIt) {
     original.answer("");
     original.answer("1");
     EXPECT_EQ(shown(original), lastReplayRows(5, "\n\n\n1\n\n1\n"));
+}
+
+std::string positionOf(const Game& game) {
+    std::string text = shown(game) + std::to_string(game.cursor().row) + " " +
+                       std::to_string(game.cursor().column) + " " +
+                       std::to_string(game.questions()) + "\n";
+    for (const auto& [name, value] : game.fields()) {
+        text += std::string(name) + " " + std::to_string(value) + "\n";
+    }
+    return text;
+}
+
+// A long game keeps only a few hundred keys for its copies, however it is played, and a copy
+// made anywhere (between turns, in a dialog, half-way through an answer, between the CR and
+// the LF of one Enter) goes on exactly as the original.
+TEST(LibraryGame, ALongGameKeepsAFewHundredKeysAndItsCopiesGoOnAsItDoes) {
+    Game game = Game::fromState(77);
+    const std::vector<std::string> plays = {"1\r",
+                                            "\r",
+                                            "4\r",
+                                            "2\r0\r",
+                                            "3\r2\r1\r",
+                                            "5\r1\r",
+                                            "1\r\n",
+                                            "6\r1\r",
+                                            "12\b",
+                                            "3\r" + std::string(600, '7') + "\r3\r",
+                                            std::string(400, '1'),
+                                            "\x1b[D\r"};
+    std::size_t mostKept = 0;
+    std::vector<std::pair<Game, std::size_t>> copies;
+    std::vector<std::string> given;
+    for (std::size_t play = 0; play < 3000 && !game.ended(); ++play) {
+        const std::string& keys = plays[(play * 7 + play / 5) % plays.size()];
+        game.key(keys);
+        given.push_back(keys);
+        if (game.ended()) {
+            break;
+        }
+        mostKept = std::max(mostKept, game.keysToReplay());
+        if (play % 293 == 0) {
+            copies.emplace_back(game.copy(), given.size());
+        }
+    }
+    ASSERT_FALSE(game.ended());
+    EXPECT_GT(game.questions(), 5000u);
+    EXPECT_LE(mostKept, 600u);
+    for (auto& [copy, from] : copies) {
+        for (std::size_t i = from; i < given.size(); ++i) {
+            copy.key(given[i]);
+        }
+        EXPECT_EQ(positionOf(copy), positionOf(game)) << "copied after " << from << " plays";
+    }
+}
+
+TEST(LibraryGame, ACopyMadeBetweenTheCrAndTheLfOfOneEnterTakesTheLfAsPartOfIt) {
+    Game game = Game::fromState(3);
+    game.key("\r\r\r5\r");  // the quit question
+    const Game copy = game.copy();
+    for (Game* played : {&game, const_cast<Game*>(&copy)}) {
+        played->key("\n1\r");  // back to the events screen
+        EXPECT_EQ(played->row(1), "Events:");
+        EXPECT_EQ(played->questions(), 6u);
+    }
 }
 
 TEST(LibraryGame, RefusesWhatIsNoGameOrNoKey) {
