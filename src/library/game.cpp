@@ -118,9 +118,10 @@ bool changesNothing(Key key, const std::string& typed) {
     return typed.size() >= kAnswerLimit;
 }
 
-// Keys given since the last checkpoint before one is taken at the next question where one can
-// be, even though no turn has passed: a copy replays at most about this many keys, and the
-// dialogs' answers.
+// After this many keys since the last checkpoint, one is taken at the next question that allows
+// it even when no turn has passed (answers that go round a dialog and back, a game lost and
+// started again): a copy replays about this many keys at the most, besides the answers given
+// in a dialog it was made in.
 constexpr std::size_t kKeysBetweenCheckpoints = 64;
 
 }  // namespace
@@ -167,7 +168,12 @@ struct Game::Run {
         if (std::optional<RunCheckpoint> now = program->checkpoint()) {
             checkpoint = std::move(now);
             generatorAtCheckpoint = checkpoint->generatorState;
-            keysSinceCheckpoint.clear();
+            // A record that grew long in a dialog gives its memory back.
+            if (keysSinceCheckpoint.capacity() > 4 * kKeysBetweenCheckpoints) {
+                keysSinceCheckpoint = {};
+            } else {
+                keysSinceCheckpoint.clear();
+            }
         }
     }
 
