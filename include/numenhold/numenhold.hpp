@@ -55,8 +55,9 @@ class NoGame : public std::logic_error {
 };
 
 // A Game always holds one game, except after it was moved from: a moved-from Game holds none,
-// and every member function (key, answer, copy, ended, screen, field, ...) throws NoGame, until
-// a game is moved into it. Destroying it, or assigning to it, is always fine.
+// and every member function that is not static (key, answer, copy, ended, screen, field, ...)
+// throws NoGame, until a game is moved into it. Destroying it, or assigning to it, is always
+// fine.
 class Game {
   public:
     // The generator set to this state: every state gives a different game.
