@@ -3,7 +3,8 @@
 // A Game is one program run of the game, exactly as the terminal plays it, from a seed: it waits
 // at its first question as soon as it is made, and every key or answer given to it runs the game
 // on to its next question. Games are independent of each other (no global state), cheap
-// (a few kilobytes) and fast (microseconds a question), so a program can play many side by side.
+// (a few kilobytes, however long they are played) and fast (microseconds a question), so a
+// program can play many side by side.
 //
 //     numenhold::Game game = numenhold::Game::fromState(12345);
 //     game.answer("");          // the title screen
@@ -12,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -46,6 +48,16 @@ class GameEnded : public std::logic_error {
     GameEnded() : std::logic_error("the game has ended") {}
 };
 
+// A call on a Game that holds no game: one that a move took its game from.
+class NoGame : public std::logic_error {
+  public:
+    NoGame() : std::logic_error("this Game holds no game: it was moved from") {}
+};
+
+// A Game always holds one game, except after it was moved from: a moved-from Game holds none,
+// and every member function that is not static (key, answer, copy, ended, screen, field, ...)
+// throws NoGame, until a game is moved into it. Destroying it, or assigning to it, is always
+// fine.
 class Game {
   public:
     // The generator set to this state: every state gives a different game.
@@ -86,13 +98,21 @@ class Game {
     float field(std::string_view name) const;
     std::vector<std::pair<std::string_view, float>> fields() const;
 
-    // A new game in the same position: it replays the keys given so far, so it costs as much as
-    // playing them again (about a microsecond a key). Throws GameEnded after the end.
+    // A new game in the same position. The game writes its position down (a few kilobytes)
+    // whenever it waits at the events screen or the main menu after a turn has passed, or after
+    // 64 keys; a copy is taken up there and replays the keys given since (about a microsecond
+    // a key), so it costs tens of microseconds however long the game. Throws GameEnded after
+    // the end.
     Game copy() const;
+    // The keys a copy made now would replay: fewer than 64 at the events screen and the main
+    // menu, once the game has reached them; in a dialog, also the keys typed there so far.
+    std::size_t keysToReplay() const;
 
   private:
     struct Run;
     explicit Game(std::unique_ptr<Run> run);
+    // The run, or NoGame for a moved-from game.
+    Run& live() const;
     std::unique_ptr<Run> run_;
 };
 

@@ -4,6 +4,8 @@
 // question, which waits for its keys to be handed in (task.hpp).
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "console/keys.hpp"
@@ -12,6 +14,9 @@
 #include "numerics/numbers.hpp"
 
 namespace numenhold {
+
+// The longest answer: any character typed beyond it is neither stored nor echoed.
+inline constexpr std::size_t kAnswerLimit = 255;
 
 class Console {
   public:
@@ -26,6 +31,13 @@ class Console {
     // there is none). Waits at keyWait() for every key; throws InputEnded when it is told that
     // the keys have run out before Enter.
     Task<Extended> inputNumber();
+    // The same for a question already asked, with the answer typed so far set by
+    // takeUpAnswer: for a run taken up where another one waited (no prompt, no announcement).
+    Task<Extended> resumeInputNumber();
+
+    // The answer typed so far at the question that waits (or the last one given).
+    const std::string& typedAnswer() const { return typed_; }
+    void takeUpAnswer(std::string_view typed) { typed_ = typed; }
 
     // A line of text: printText, then endLine.
     void printLine(std::string_view text) {
@@ -39,6 +51,7 @@ class Console {
   private:
     Screen& screen_;
     KeyWait keyWait_;
+    std::string typed_;
 };
 
 }  // namespace numenhold

@@ -7,12 +7,11 @@
 namespace numenhold {
 namespace {
 
-constexpr std::size_t kBufferLimit = 255;
-
 // The line editor: Enter ends the line, Backspace and Left remove the last character, Escape
 // removes them all one by one, and any other key is stored and echoed while there is room.
-Task<std::string> editLine(Screen& screen, KeyWait& keys) {
-    std::string buffer;
+// The answer lives in the console, not in this task, so that a run can be taken up again with
+// it; Enter leaves it there.
+Task<> editLine(Screen& screen, KeyWait& keys, std::string& buffer) {
     auto removeLast = [&] {
         buffer.pop_back();
         screen.eraseBack();
@@ -24,7 +23,7 @@ Task<std::string> editLine(Screen& screen, KeyWait& keys) {
         }
         switch (key->kind) {
             case Key::Kind::kEnter:
-                co_return buffer;
+                co_return;
             case Key::Kind::kBackspace:
             case Key::Kind::kLeft:
                 if (!buffer.empty()) {
@@ -37,7 +36,7 @@ Task<std::string> editLine(Screen& screen, KeyWait& keys) {
                 }
                 break;
             case Key::Kind::kCharacter:
-                if (buffer.size() < kBufferLimit) {
+                if (buffer.size() < kAnswerLimit) {
                     const char c = static_cast<char>(key->code);
                     buffer += c;
                     screen.writeText(std::string_view(&c, 1));
@@ -52,9 +51,16 @@ Task<std::string> editLine(Screen& screen, KeyWait& keys) {
 Task<Extended> Console::inputNumber() {
     screen_.writeText("? ");
     screen_.announceQuestion();
-    const std::string line = co_await editLine(screen_, keyWait_);
+    typed_.clear();
+    co_await editLine(screen_, keyWait_, typed_);
     screen_.endLine();
-    co_return readNumber(line);
+    co_return readNumber(typed_);
+}
+
+Task<Extended> Console::resumeInputNumber() {
+    co_await editLine(screen_, keyWait_, typed_);
+    screen_.endLine();
+    co_return readNumber(typed_);
 }
 
 }  // namespace numenhold

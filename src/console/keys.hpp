@@ -10,7 +10,8 @@
 namespace numenhold {
 
 struct Key {
-    enum class Kind { kEnter, kBackspace, kLeft, kEscape, kCharacter };
+    // A byte wide, so that a key is two bytes wherever keys are kept (the library's record).
+    enum class Kind : std::uint8_t { kEnter, kBackspace, kLeft, kEscape, kCharacter };
     Kind kind;
     // For kCharacter: the code stored and echoed; 0 for a key that produces no character (a
     // function key, a cursor key other than Left).
@@ -65,6 +66,12 @@ class KeyDecoder : public KeySource {
     explicit KeyDecoder(ByteSource& bytes) : bytes_(bytes) {}
 
     std::optional<Key> nextKey() override;
+
+    // Whether the last byte decoded was a CR, so that an LF next is no key of its own: all a
+    // decoder carries from one burst of bytes to the next (what it holds besides is used up
+    // before it reports the end of its bytes).
+    bool afterCarriageReturn() const { return lastWasCarriageReturn_; }
+    void setAfterCarriageReturn(bool after) { lastWasCarriageReturn_ = after; }
 
   private:
     std::optional<std::uint8_t> nextByte();

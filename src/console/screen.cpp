@@ -20,6 +20,13 @@ Screen::Screen(Display& display) : display_(display) {
     }
 }
 
+void Screen::restore(const ScreenContents& contents) {
+    cells_ = contents.cells;
+    row_ = contents.row;
+    column_ = contents.column;
+    lineFull_ = contents.lineFull;
+}
+
 void Screen::clearScreen() {
     for (int row = 1; row <= kRows; ++row) {
         blankRow(row);

@@ -15,6 +15,14 @@ inline constexpr int kWindowRows = 24;  // rows 1 to 24 scroll; row 25 is only e
 
 class Screen;
 
+// What the screen holds, apart from any display: the cells, the cursor and the line-full state.
+struct ScreenContents {
+    std::array<std::array<std::uint8_t, kColumns>, kRows> cells;
+    int row;
+    int column;
+    bool lineFull;
+};
+
 // Follows the screen model: a real terminal, a plain stream of lines, or the replay dump.
 // Rows and columns are 1-based, as on the screen.
 class Display {
@@ -64,6 +72,11 @@ class Screen {
     // The column of the next character; 0 in the line-full state.
     int cursorColumn() const { return lineFull_ ? 0 : column_; }
     bool lineFull() const { return lineFull_; }
+
+    ScreenContents contents() const { return {cells_, row_, column_, lineFull_}; }
+    // Takes the contents of another screen at once, as a run taken up where another was
+    // starts; the display is told nothing (it starts with every row changed anyway).
+    void restore(const ScreenContents& contents);
 
     // Tells the display that a question waits (used by inputNumber).
     void announceQuestion() { display_.questionAsked(*this); }

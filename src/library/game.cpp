@@ -2,10 +2,15 @@
 // game's own types, and the record of the keys that lets a copy replay them.
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "console/console.hpp"
+#include "console/keys.hpp"
 #include "game/game_state.hpp"
 #include "numenhold/numenhold.hpp"
 #include "play/program_run.hpp"
@@ -77,15 +82,108 @@ Ending endingOf(RunEnd end) {
     return Ending::kInputEnded;
 }
 
+// The bytes of one call of key(), for the game's key decoder; their end is the end of the burst.
+class BurstBytes : public ByteSource {
+  public:
+    void set(std::string_view bytes) {
+        bytes_ = bytes;
+        at_ = 0;
+    }
+    std::optional<std::uint8_t> readByte() override {
+        if (at_ >= bytes_.size()) {
+            return std::nullopt;
+        }
+        return static_cast<std::uint8_t>(bytes_[at_++]);
+    }
+    std::optional<std::uint8_t> readFollowingByte() override { return readByte(); }
+
+  private:
+    std::string_view bytes_;
+    std::size_t at_ = 0;
+};
+
+// A key that does nothing at the question that waits, whatever came before: a character beyond
+// the longest answer, and Backspace, Left or Escape with nothing typed. A copy need not get it.
+bool changesNothing(Key key, const std::string& typed) {
+    switch (key.kind) {
+        case Key::Kind::kEnter:
+            return false;
+        case Key::Kind::kBackspace:
+        case Key::Kind::kLeft:
+        case Key::Kind::kEscape:
+            return typed.empty();
+        case Key::Kind::kCharacter:
+            break;
+    }
+    return typed.size() >= kAnswerLimit;
+}
+
+// After this many keys since the last checkpoint, one is taken at the next question that allows
+// it even when no turn has passed (answers that go round a dialog and back, a game lost and
+// started again): a copy replays about this many keys at the most, besides the answers given
+// in a dialog it was made in.
+constexpr std::size_t kKeysBetweenCheckpoints = 64;
+
 }  // namespace
 
+// A program run cannot be copied (its tasks are suspended coroutines), so a copy is a new run
+// that is given the same keys. To keep that short at any length of game, the run's position is
+// written down as a checkpoint whenever it waits at the events screen or the main menu after a
+// turn has passed (a turn can take long to replay), or after kKeysBetweenCheckpoints keys; a
+// copy is then taken up from the last checkpoint and replays only the keys given since.
 struct Game::Run {
-    explicit Run(Seed from) : seed(from), program(from) {}
+    Run(Seed from, const std::optional<RunCheckpoint>& at) : seed(from), checkpoint(at) {
+        if (checkpoint) {
+            program.emplace(*checkpoint);
+        } else {
+            program.emplace(seed);
+        }
+        generatorAtCheckpoint = program->generatorState();
+    }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    // Decodes the bytes into keys, gives them to the game and records them for a copy.
+    void feed(std::string_view bytes) {
+        burst.set(bytes);
+        while (!program->ended()) {
+            const std::optional<Key> key = decoder.nextKey();
+            if (!key) {
+                break;
+            }
+            if (!changesNothing(*key, program->typedAnswer())) {
+                keysSinceCheckpoint.push_back(*key);
+            }
+            program->feed(*key);
+            if (keysSinceCheckpoint.size() >= kKeysBetweenCheckpoints ||
+                program->generatorState() != generatorAtCheckpoint) {
+                takeCheckpoint();
+            }
+        }
+        burst.set({});
+    }
+
+    // Where one can be taken (at the events screen or the main menu); else it waits.
+    void takeCheckpoint() {
+        if (std::optional<RunCheckpoint> now = program->checkpoint()) {
+            checkpoint = std::move(now);
+            generatorAtCheckpoint = checkpoint->generatorState;
+            // A record that grew long in a dialog gives its memory back.
+            if (keysSinceCheckpoint.capacity() > 4 * kKeysBetweenCheckpoints) {
+                keysSinceCheckpoint = {};
+            } else {
+                keysSinceCheckpoint.clear();
+            }
+        }
+    }
 
     Seed seed;
-    ProgramRun program;
-    // Every burst of bytes fed so far, for a copy to feed again.
-    std::vector<std::string> bursts;
+    std::optional<RunCheckpoint> checkpoint;
+    std::uint32_t generatorAtCheckpoint = 0;
+    std::vector<Key> keysSinceCheckpoint;
+    std::optional<ProgramRun> program;
+    BurstBytes burst;
+    KeyDecoder decoder{burst};
 };
 
 Game::Game(std::unique_ptr<Run> run) : run_(std::move(run)) {}
@@ -93,26 +191,34 @@ Game::Game(Game&&) noexcept = default;
 Game& Game::operator=(Game&&) noexcept = default;
 Game::~Game() = default;
 
+Game::Run& Game::live() const {
+    if (!run_) {
+        throw NoGame();
+    }
+    return *run_;
+}
+
 Game Game::fromState(std::uint32_t state) {
-    return Game(std::make_unique<Run>(Seed{Seed::Kind::kState, state}));
+    return Game(std::make_unique<Run>(Seed{Seed::Kind::kState, state}, std::nullopt));
 }
 
 Game Game::fromTicks(std::uint32_t ticks) {
     if (ticks >= kTicksPerDay) {
         throw std::invalid_argument("the ticks since midnight are 0 to 1573039");
     }
-    return Game(std::make_unique<Run>(Seed{Seed::Kind::kTicks, ticks}));
+    return Game(std::make_unique<Run>(Seed{Seed::Kind::kTicks, ticks}, std::nullopt));
 }
 
 void Game::key(std::string_view bytes) {
-    if (ended()) {
+    Run& run = live();
+    if (run.program->ended()) {
         throw GameEnded();
     }
-    run_->bursts.emplace_back(bytes);
-    run_->program.feed(bytes);
+    run.feed(bytes);
 }
 
 void Game::answer(std::string_view text) {
+    live();  // a moved-from game refuses before its text is looked at
     for (const char c : text) {
         if (c < 32 || c > 126) {
             throw std::invalid_argument("an answer is printable ASCII text");
@@ -125,49 +231,52 @@ void Game::answer(std::string_view text) {
 }
 
 void Game::endInput() {
-    if (ended()) {
+    Run& run = live();
+    if (run.program->ended()) {
         throw GameEnded();
     }
-    run_->program.endInput();
+    run.program->endInput();
 }
 
 bool Game::ended() const {
-    return run_->program.ended();
+    return live().program->ended();
 }
 
 std::optional<Ending> Game::ending() const {
-    if (const std::optional<RunEnd> end = run_->program.end()) {
+    if (const std::optional<RunEnd> end = live().program->end()) {
         return endingOf(*end);
     }
     return std::nullopt;
 }
 
 std::uint64_t Game::questions() const {
-    return run_->program.questions();
+    return live().program->questions();
 }
 
 std::string Game::row(int row) const {
+    const Run& run = live();
     if (row < 1 || row > kScreenRows) {
         throw std::out_of_range("the screen's rows are 1 to 25");
     }
-    return run_->program.screen().rowText(row);
+    return run.program->screen().rowText(row);
 }
 
 std::array<std::string, kScreenRows> Game::screen() const {
+    const Screen& shown = live().program->screen();
     std::array<std::string, kScreenRows> rows;
     for (int r = 1; r <= kScreenRows; ++r) {
-        rows[static_cast<std::size_t>(r - 1)] = run_->program.screen().rowText(r);
+        rows[static_cast<std::size_t>(r - 1)] = shown.rowText(r);
     }
     return rows;
 }
 
 Cursor Game::cursor() const {
-    const Screen& screen = run_->program.screen();
+    const Screen& screen = live().program->screen();
     return {screen.cursorRow(), screen.cursorColumn()};
 }
 
 std::uint32_t Game::takeChangedRows() {
-    return run_->program.takeChangedRows();
+    return live().program->takeChangedRows();
 }
 
 const std::vector<std::string_view>& Game::fieldNames() {
@@ -182,33 +291,41 @@ const std::vector<std::string_view>& Game::fieldNames() {
 }
 
 float Game::field(std::string_view name) const {
+    const GameState& state = live().program->state();
     for (const NamedField& named : kFields) {
         if (named.name == name) {
-            return run_->program.state().*named.field;
+            return state.*named.field;
         }
     }
     throw std::out_of_range("no quantity of the world is called " + std::string(name));
 }
 
 std::vector<std::pair<std::string_view, float>> Game::fields() const {
+    const GameState& state = live().program->state();
     std::vector<std::pair<std::string_view, float>> all;
     all.reserve(kFields.size());
     for (const NamedField& named : kFields) {
-        all.emplace_back(named.name, run_->program.state().*named.field);
+        all.emplace_back(named.name, state.*named.field);
     }
     return all;
 }
 
 Game Game::copy() const {
-    if (ended()) {
+    const Run& from = live();
+    if (from.program->ended()) {
         throw GameEnded();
     }
-    auto run = std::make_unique<Run>(run_->seed);
-    for (const std::string& burst : run_->bursts) {
-        run->program.feed(burst);
+    auto run = std::make_unique<Run>(from.seed, from.checkpoint);
+    for (const Key key : from.keysSinceCheckpoint) {
+        run->program->feed(key);
     }
-    run->bursts = run_->bursts;
+    run->keysSinceCheckpoint = from.keysSinceCheckpoint;
+    run->decoder.setAfterCarriageReturn(from.decoder.afterCarriageReturn());
     return Game(std::move(run));
+}
+
+std::size_t Game::keysToReplay() const {
+    return live().keysSinceCheckpoint.size();
 }
 
 }  // namespace numenhold

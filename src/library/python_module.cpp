@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <numenhold/numenhold.hpp>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -14,17 +15,22 @@ namespace py = pybind11;
 namespace {
 
 // A seed given from Python: a whole number from 0 to `most`, else ValueError (also for one too
-// large for any C++ type). Not a whole number at all: TypeError.
+// large for any C++ type). Anything int-like that operator.index takes is a whole number, except
+// a bool, which is no seed: that and everything else is a TypeError.
 std::uint32_t seedValue(const py::handle& value, const char* what, unsigned long long most) {
-    if (!PyLong_Check(value.ptr())) {
+    if (PyBool_Check(value.ptr()) || !PyIndex_Check(value.ptr())) {
         throw py::type_error(std::string(what) + " must be an int");
     }
+    const py::object number = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
+    if (!number) {
+        throw py::error_already_set();
+    }
     int overflow = 0;
-    const long long number = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
-    if (overflow != 0 || number < 0 || static_cast<unsigned long long>(number) > most) {
+    const long long whole = PyLong_AsLongLongAndOverflow(number.ptr(), &overflow);
+    if (overflow != 0 || whole < 0 || static_cast<unsigned long long>(whole) > most) {
         throw py::value_error(std::string(what) + " must be from 0 to " + std::to_string(most));
     }
-    return static_cast<std::uint32_t>(number);
+    return static_cast<std::uint32_t>(whole);
 }
 
 numenhold::Game newGame(const py::object& state, const py::object& ticks) {
@@ -37,11 +43,82 @@ numenhold::Game newGame(const py::object& state, const py::object& ticks) {
     return numenhold::Game::fromTicks(seedValue(ticks, "ticks", 1573039ull));
 }
 
-std::string_view bytesOf(const py::bytes& data) {
-    char* buffer = nullptr;
-    Py_ssize_t length = 0;
-    PyBytes_AsStringAndSize(data.ptr(), &buffer, &length);
-    return {buffer, static_cast<std::size_t>(length)};
+// The bytes of an answer or of keys, as long as the call lasts: a str of ASCII characters, or
+// any bytes-like object (bytes, bytearray, a contiguous memoryview). The game runs no Python
+// code while it takes them, so a view into the object is safe for that long.
+class KeyBytes {
+  public:
+    explicit KeyBytes(const py::handle& data) {
+        if (PyUnicode_Check(data.ptr())) {
+            if (!PyUnicode_IS_ASCII(data.ptr())) {
+                throw py::value_error("a str of keys is ASCII: give bytes for other bytes");
+            }
+            Py_ssize_t length = 0;
+            const char* text = PyUnicode_AsUTF8AndSize(data.ptr(), &length);
+            bytes_ = {text, static_cast<std::size_t>(length)};
+            return;
+        }
+        if (PyObject_GetBuffer(data.ptr(), &buffer_, PyBUF_SIMPLE) != 0) {
+            PyErr_Clear();
+            throw py::type_error("keys are a str or bytes-like (bytes, bytearray, memoryview)");
+        }
+        held_ = true;
+        bytes_ = {static_cast<const char*>(buffer_.buf), static_cast<std::size_t>(buffer_.len)};
+    }
+    KeyBytes(const KeyBytes&) = delete;
+    KeyBytes& operator=(const KeyBytes&) = delete;
+    ~KeyBytes() {
+        if (held_) {
+            PyBuffer_Release(&buffer_);
+        }
+    }
+
+    std::string_view view() const { return bytes_; }
+
+  private:
+    Py_buffer buffer_{};
+    bool held_ = false;
+    std::string_view bytes_;
+};
+
+// What pybind11 holds for the Game part of a Python object: Game.__new__(Game) makes an object
+// that no __init__ has given a game, and pybind11 would hand a binding uninitialised memory
+// for it, so every binding takes the object itself and finds its game here.
+py::detail::value_and_holder gameHolder(const py::handle& self) {
+    if (!py::isinstance<numenhold::Game>(self)) {
+        throw py::type_error("not a numenhold.Game");
+    }
+    auto* instance = reinterpret_cast<py::detail::instance*>(self.ptr());
+    return instance->get_value_and_holder(py::detail::get_type_info(typeid(numenhold::Game)));
+}
+
+numenhold::Game& initialised(const py::handle& self) {
+    py::detail::value_and_holder holder = gameHolder(self);
+    if (!holder.holder_constructed()) {
+        throw std::runtime_error(
+            "this Game was not initialised: make one with Game(state=...) or Game(ticks=...)");
+    }
+    return *static_cast<numenhold::Game*>(holder.value_ptr());
+}
+
+// A copy of the same class as the game's, a subclass too, with a shallow copy of the attributes
+// the subclass gave it, as copy.copy makes one; Game's own __init__ is not run again, and
+// neither is the subclass's.
+py::object copyOf(const py::object& self) {
+    numenhold::Game copied = initialised(self).copy();
+    const py::handle type = py::type::handle_of(self);
+    py::object fresh = type.attr("__new__")(type);
+    py::detail::value_and_holder holder = gameHolder(fresh);
+    if (holder.holder_constructed()) {
+        throw py::type_error("the class's __new__ made no fresh Game to copy into");
+    }
+    // As pybind11's own __init__ does: the value, then the holder made around it.
+    holder.value_ptr() = new numenhold::Game(std::move(copied));
+    holder.type->init_instance(holder.inst, nullptr);
+    if (py::hasattr(self, "__dict__")) {
+        fresh.attr("__dict__").attr("update")(self.attr("__dict__"));
+    }
+    return fresh;
 }
 
 const char* endingName(numenhold::Ending ending) {
@@ -77,23 +154,32 @@ does from the clock, T ticks after midnight (0 to 1573039). The game then waits 
 screen's question.)")
         .def(py::init(&newGame), py::kw_only(), py::arg("state") = py::none(),
              py::arg("ticks") = py::none())
-        .def("answer", &numenhold::Game::answer, py::arg("text"),
-             "Types the text (printable ASCII) and Enter.")
         .def(
-            "key", [](numenhold::Game& game, const py::bytes& data) { game.key(bytesOf(data)); },
+            "answer",
+            [](const py::handle& self, const py::handle& text) {
+                initialised(self).answer(KeyBytes(text).view());
+            },
+            py::arg("text"), "Types the text (printable ASCII: a str or bytes-like) and Enter.")
+        .def(
+            "key",
+            [](const py::handle& self, const py::handle& data) {
+                initialised(self).key(KeyBytes(data).view());
+            },
             py::arg("data"),
             "Bytes as a terminal sends them (b'\\r' Enter, b'\\x7f' Backspace, b'\\x1b[D' Left, "
-            "b'\\x1b' Escape), as one burst of typing.")
-        .def("end_input", &numenhold::Game::endInput,
-             "The keys have run out: the game ends as after a quit.")
-        .def("copy", &numenhold::Game::copy,
-             "A new game in the same position. It replays the keys given so far: it costs what "
-             "playing them again costs, about a microsecond a key.")
+            "b'\\x1b' Escape), as one burst of typing: bytes-like, or a str of ASCII.")
+        .def(
+            "end_input", [](const py::handle& self) { initialised(self).endInput(); },
+            "The keys have run out: the game ends as after a quit.")
+        .def("copy", &copyOf,
+             "A new game in the same position, of the same class, with a shallow copy of its "
+             "attributes (as copy.copy makes one). It is taken up where the game last wrote "
+             "its position down and replays the few keys given since: tens of microseconds.")
         .def_property_readonly(
             "screen",
-            [](const numenhold::Game& game) {
+            [](const py::handle& self) {
                 py::list rows;
-                for (const std::string& row : game.screen()) {
+                for (const std::string& row : initialised(self).screen()) {
                     rows.append(py::str(row));
                 }
                 return rows;
@@ -101,33 +187,37 @@ screen's question.)")
             "The 25 rows as shown, trailing blanks removed.")
         .def_property_readonly(
             "cursor",
-            [](const numenhold::Game& game) {
-                const numenhold::Cursor cursor = game.cursor();
+            [](const py::handle& self) {
+                const numenhold::Cursor cursor = initialised(self).cursor();
                 return py::make_tuple(cursor.row, cursor.column);
             },
             "(row, column), from 1; column 0 in row 24 when the last line is full.")
         .def_property_readonly(
             "state",
-            [](const numenhold::Game& game) {
+            [](const py::handle& self) {
                 py::dict fields;
-                for (const auto& [name, value] : game.fields()) {
+                for (const auto& [name, value] : initialised(self).fields()) {
                     fields[py::str(name.data(), name.size())] = static_cast<double>(value);
                 }
                 return fields;
             },
             "The world's 43 quantities by name (see FIELDS).")
-        .def_property_readonly("questions", &numenhold::Game::questions,
-                               "Questions asked so far, the one waiting included.")
-        .def_property_readonly("ended", &numenhold::Game::ended)
+        .def_property_readonly(
+            "questions", [](const py::handle& self) { return initialised(self).questions(); },
+            "Questions asked so far, the one waiting included.")
+        .def_property_readonly("ended",
+                               [](const py::handle& self) { return initialised(self).ended(); })
         .def_property_readonly(
             "ending",
-            [](const numenhold::Game& game) -> py::object {
-                if (const auto ending = game.ending()) {
+            [](const py::handle& self) -> py::object {
+                if (const auto ending = initialised(self).ending()) {
                     return py::str(endingName(*ending));
                 }
                 return py::none();
             },
             "None while the game runs; then 'quit', 'error report' or 'input ended'.")
-        .def("take_changed_rows", &numenhold::Game::takeChangedRows,
-             "The rows changed since the last call, row r as bit r - 1.");
+        .def(
+            "take_changed_rows",
+            [](const py::handle& self) { return initialised(self).takeChangedRows(); },
+            "The rows changed since the last call, row r as bit r - 1.");
 }

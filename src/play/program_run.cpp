@@ -26,15 +26,38 @@ ProgramRun::ProgramRun(Seed seed) : ProgramRun(seed, noDisplay_) {}
 ProgramRun::ProgramRun(Seed seed, Display& display) : ProgramRun(seed, display, GameState{}) {}
 
 ProgramRun::ProgramRun(Seed seed, Display& display, const GameState& world)
-    : tracker_(display),
+    : tracker_(display, 0),
       screen_(tracker_),
       console_(screen_),
       state_(world),
       generator_(seededGenerator(seed)),
       decoder_(burst_),
-      program_(runProgram(state_, console_, generator_)) {
+      program_(runProgram(state_, console_, generator_, place_)) {
     program_.start();
     settle();
+}
+
+ProgramRun::ProgramRun(const RunCheckpoint& checkpoint)
+    : tracker_(noDisplay_, checkpoint.questions),
+      screen_(tracker_),
+      console_(screen_),
+      state_(checkpoint.state),
+      generator_(checkpoint.generatorState),
+      decoder_(burst_),
+      place_{TurnQuestion::kNone, checkpoint.question},
+      program_(runProgram(state_, console_, generator_, place_)) {
+    screen_.restore(checkpoint.screen);
+    console_.takeUpAnswer(checkpoint.typedAnswer);
+    program_.start();
+    settle();
+}
+
+std::optional<RunCheckpoint> ProgramRun::checkpoint() const {
+    if (ended() || place_.waiting == TurnQuestion::kNone) {
+        return std::nullopt;
+    }
+    return RunCheckpoint{place_.waiting,         state_,     generator_.state(), screen_.contents(),
+                         console_.typedAnswer(), questions()};
 }
 
 void ProgramRun::feed(Key key) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -27,6 +28,19 @@ struct Seed {
     std::uint32_t value;
 };
 
+// Everything a run holds while it waits at the events screen's or the main menu's question:
+// enough to make a run that goes on exactly as this one would from there. A run cannot simply
+// be copied, since its tasks are suspended coroutines; at these two questions their place is
+// known (TurnPlace), and the rest is data.
+struct RunCheckpoint {
+    TurnQuestion question;
+    GameState state;
+    std::uint32_t generatorState;
+    ScreenContents screen;
+    std::string typedAnswer;
+    std::uint64_t questions;
+};
+
 // Rows of the screen as bits: row r is bit r - 1.
 using RowSet = std::uint32_t;
 inline constexpr RowSet kAllRows = (RowSet{1} << kRows) - 1;
@@ -42,6 +56,9 @@ class ProgramRun {
     // The same with the world as a program run that came before left it: the first game resets
     // it only once its introduction is answered (the soak plays run after run this way).
     ProgramRun(Seed seed, Display& display, const GameState& world);
+    // A run taken up where another waited, at the checkpoint's question (with no display, for
+    // the library's copies): it goes on as that one would have.
+    explicit ProgramRun(const RunCheckpoint& checkpoint);
     // The game's tasks refer to the run's own console and state: a run stays where it is.
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
@@ -66,15 +83,20 @@ class ProgramRun {
     std::uint64_t questions() const { return tracker_.questions(); }
     // The generator's state: a run seeded with it goes on with the same random draws.
     std::uint32_t generatorState() const { return generator_.state(); }
+    // The answer typed so far at the question that waits.
+    const std::string& typedAnswer() const { return console_.typedAnswer(); }
     // The rows changed since the last call (or since the start), then forgets them.
     RowSet takeChangedRows() { return std::exchange(tracker_.changed, 0); }
+    // The run as it waits now, when it waits at the events screen's or the main menu's
+    // question; nothing anywhere else, and after the end.
+    std::optional<RunCheckpoint> checkpoint() const;
 
   private:
     // Counts the questions and notes the rows that changed, for every front end, and passes
     // each change on to the front end's own display.
     class Tracker : public Display {
       public:
-        explicit Tracker(Display& next) : next_(next) {}
+        Tracker(Display& next, std::uint64_t questions) : next_(next), questions_(questions) {}
         void cellChanged(const Screen& screen, int row, int column) override;
         void windowScrolled(const Screen& screen) override;
         void screenCleared(const Screen& screen) override;
@@ -115,6 +137,7 @@ class ProgramRun {
     Burst burst_;
     KeyDecoder decoder_;
     std::optional<RunEnd> end_;
+    TurnPlace place_;
     // Last, so that it goes first: its frames refer to everything above.
     Task<RunEnd> program_;
 };

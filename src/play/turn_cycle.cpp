@@ -1,5 +1,7 @@
 #include "play/turn_cycle.hpp"
 
+#include <utility>
+
 #include "commands/commands.hpp"
 #include "console/program_end.hpp"
 #include "game/phases.hpp"
@@ -124,14 +126,47 @@ void simulateTurn(GameState& g, RandomSource& random) {
     runTurnClose(g, random);
 }
 
-Task<> runTurnCycle(GameState& g, Console& console, RandomSource& random) {
-    for (;;) {
-        startTurn(g);
+namespace {
+
+// The events screen's question, or the same question taken up where a run waited at it.
+Task<> askEvents(GameState& g, Console& console, TurnPlace& place, bool takenUp) {
+    place.waiting = TurnQuestion::kEvents;
+    if (takenUp) {
+        g.choice = store(co_await console.resumeInputNumber());
+    } else {
         co_await showEvents(g, console);
+    }
+    place.waiting = TurnQuestion::kNone;
+}
+
+// The status and the main menu, or the menu's question taken up where a run waited at it.
+Task<> askMenu(GameState& g, Console& console, TurnPlace& place, bool takenUp) {
+    if (takenUp) {
+        place.waiting = TurnQuestion::kMenu;
+        g.choice = store(co_await console.resumeInputNumber());
+    } else {
+        showStatus(g, console);
+        place.waiting = TurnQuestion::kMenu;
+        co_await mainMenu(g, console);
+    }
+    place.waiting = TurnQuestion::kNone;
+}
+
+}  // namespace
+
+Task<> runTurnCycle(GameState& g, Console& console, RandomSource& random, TurnPlace& place) {
+    TurnQuestion takeUp = std::exchange(place.takeUp, TurnQuestion::kNone);
+    for (;;) {
+        if (takeUp != TurnQuestion::kMenu) {
+            if (takeUp == TurnQuestion::kNone) {
+                startTurn(g);
+            }
+            co_await askEvents(g, console, place, takeUp == TurnQuestion::kEvents);
+        }
         for (bool redisplay = true; redisplay;) {
             redisplay = false;
-            showStatus(g, console);
-            co_await mainMenu(g, console);
+            co_await askMenu(g, console, place,
+                             std::exchange(takeUp, TurnQuestion::kNone) == TurnQuestion::kMenu);
             // The game-over test sees the head count of the last upkeep, whatever was answered.
             if (!(g.followers > 0)) {
                 if (co_await gameOverPrompt(g, console) == QuitAnswer::kRestart) {
@@ -149,7 +184,7 @@ Task<> runTurnCycle(GameState& g, Console& console, RandomSource& random) {
                 }
             } else if (g.choice == 4) {
                 // The events again, without the upkeep: the same lines and values.
-                co_await showEvents(g, console);
+                co_await askEvents(g, console, place, false);
                 redisplay = true;
             } else {
                 simulateTurn(g, random);
@@ -158,11 +193,14 @@ Task<> runTurnCycle(GameState& g, Console& console, RandomSource& random) {
     }
 }
 
-Task<RunEnd> runProgram(GameState& g, Console& console, RandomSource& random) {
+Task<RunEnd> runProgram(GameState& g, Console& console, RandomSource& random, TurnPlace& place) {
     try {
+        if (place.takeUp != TurnQuestion::kNone) {
+            co_await runTurnCycle(g, console, random, place);
+        }
         for (;;) {
             co_await newGame(g, console);
-            co_await runTurnCycle(g, console, random);
+            co_await runTurnCycle(g, console, random, place);
         }
     } catch (const ProgramEnded&) {
         co_return RunEnd::kQuit;
@@ -172,6 +210,11 @@ Task<RunEnd> runProgram(GameState& g, Console& console, RandomSource& random) {
         writeErrorReport(console, error);
         co_return RunEnd::kErrorReport;
     }
+}
+
+Task<RunEnd> runProgram(GameState& g, Console& console, RandomSource& random) {
+    TurnPlace place;
+    co_return co_await runProgram(g, console, random, place);
 }
 
 }  // namespace numenhold

@@ -15,13 +15,30 @@ void showStatus(const GameState& g, Console& console);
 Task<> mainMenu(GameState& g, Console& console);
 void simulateTurn(GameState& g, RandomSource& random);
 
+// The two questions at which a program run can be taken up again from its data alone (the
+// world, the generator, the screen and the answer typed so far; see RunCheckpoint): the events
+// screen's and the main menu's. Every other question (the title, the dialogs) is asked from
+// inside tasks whose own place cannot be written down.
+enum class TurnQuestion { kNone, kEvents, kMenu };
+
+// Where the turn cycle waits, for a run to be taken up there, and where a run is taken up.
+struct TurnPlace {
+    // The question the cycle waits at: kNone while it waits anywhere else.
+    TurnQuestion waiting = TurnQuestion::kNone;
+    // Where the next cycle starts: kNone for a new turn; else at that question, already asked,
+    // with the world, the screen and the answer typed so far as they were when it waited.
+    TurnQuestion takeUp = TurnQuestion::kNone;
+};
+
 // Runs turns until the player restarts (it then returns, and the caller starts a new game) or
 // the program ends (ProgramEnded, InputEnded or ArithmeticError unwinds through it).
-Task<> runTurnCycle(GameState& g, Console& console, RandomSource& random);
+Task<> runTurnCycle(GameState& g, Console& console, RandomSource& random, TurnPlace& place);
 
 // One program run after seeding: newGame and runTurnCycle, again after every restart, until
-// the program ends. Reports an arithmetic failure on the screen.
+// the program ends. Reports an arithmetic failure on the screen. A run taken up at a question
+// of the turn cycle (place.takeUp) starts with that cycle.
 enum class RunEnd { kQuit, kErrorReport, kInputEnded };
+Task<RunEnd> runProgram(GameState& g, Console& console, RandomSource& random, TurnPlace& place);
 Task<RunEnd> runProgram(GameState& g, Console& console, RandomSource& random);
 
 }  // namespace numenhold

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <numenhold/numenhold.hpp>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "replay.hpp"
 
@@ -50,6 +54,70 @@ TEST(LibraryGame, ACopyDivergesOnlyByTheKeysGivenAfterIt) {
     EXPECT_EQ(shown(original), lastReplayRows(5, "\n\n\n1\n\n1\n"));
 }
 
+std::string positionOf(const Game& game) {
+    std::string text = shown(game) + std::to_string(game.cursor().row) + " " +
+                       std::to_string(game.cursor().column) + " " +
+                       std::to_string(game.questions()) + "\n";
+    for (const auto& [name, value] : game.fields()) {
+        text += std::string(name) + " " + std::to_string(value) + "\n";
+    }
+    return text;
+}
+
+// A long game keeps only a few hundred keys for its copies, however it is played, and a copy
+// made anywhere (between turns, in a dialog, half-way through an answer, between the CR and
+// the LF of one Enter) goes on exactly as the original.
+TEST(LibraryGame, ALongGameKeepsAFewHundredKeysAndItsCopiesGoOnAsItDoes) {
+    Game game = Game::fromState(77);
+    const std::vector<std::string> plays = {"1\r",
+                                            "\r",
+                                            "4\r",
+                                            "2\r0\r",
+                                            "3\r2\r1\r",
+                                            "5\r1\r",
+                                            "1\r\n",
+                                            "6\r1\r",
+                                            "12\b",
+                                            "3\r" + std::string(600, '7') + "\r3\r",
+                                            std::string(400, '1'),
+                                            "\x1b[D\r"};
+    std::size_t mostKept = 0;
+    std::vector<std::pair<Game, std::size_t>> copies;
+    std::vector<std::string> given;
+    for (std::size_t play = 0; play < 3000 && !game.ended(); ++play) {
+        const std::string& keys = plays[(play * 7 + play / 5) % plays.size()];
+        game.key(keys);
+        given.push_back(keys);
+        if (game.ended()) {
+            break;
+        }
+        mostKept = std::max(mostKept, game.keysToReplay());
+        if (play % 293 == 0) {
+            copies.emplace_back(game.copy(), given.size());
+        }
+    }
+    ASSERT_FALSE(game.ended());
+    EXPECT_GT(game.questions(), 5000u);
+    EXPECT_LE(mostKept, 600u);
+    for (auto& [copy, from] : copies) {
+        for (std::size_t i = from; i < given.size(); ++i) {
+            copy.key(given[i]);
+        }
+        EXPECT_EQ(positionOf(copy), positionOf(game)) << "copied after " << from << " plays";
+    }
+}
+
+TEST(LibraryGame, ACopyMadeBetweenTheCrAndTheLfOfOneEnterTakesTheLfAsPartOfIt) {
+    Game game = Game::fromState(3);
+    game.key("\r\r\r5\r");  // the quit question
+    const Game copy = game.copy();
+    for (Game* played : {&game, const_cast<Game*>(&copy)}) {
+        played->key("\n1\r");  // back to the events screen
+        EXPECT_EQ(played->row(1), "Events:");
+        EXPECT_EQ(played->questions(), 6u);
+    }
+}
+
 TEST(LibraryGame, RefusesWhatIsNoGameOrNoKey) {
     EXPECT_THROW(Game::fromTicks(1573040), std::invalid_argument);
     EXPECT_NO_THROW(Game::fromTicks(1573039));
@@ -68,6 +136,44 @@ TEST(LibraryGame, RefusesWhatIsNoGameOrNoKey) {
     EXPECT_THROW(game.key("1"), GameEnded);
     EXPECT_THROW(game.endInput(), GameEnded);
     EXPECT_THROW(game.copy(), GameEnded);
+}
+
+TEST(LibraryGame, AMovedFromGameRefusesEveryCallUntilAGameIsMovedIntoIt) {
+    Game played = Game::fromState(1);
+    played.answer("");
+    Game taker = std::move(played);
+    std::uint32_t changed = 0;
+    const std::vector<std::function<void()>> calls = {
+        [&] { played.key("1"); },
+        [&] { played.answer("1"); },
+        [&] { played.answer("\x01"); },
+        [&] { played.endInput(); },
+        [&] { (void)played.ended(); },
+        [&] { (void)played.ending(); },
+        [&] { (void)played.questions(); },
+        [&] { (void)played.row(1); },
+        [&] { (void)played.row(0); },
+        [&] { (void)played.screen(); },
+        [&] { (void)played.cursor(); },
+        [&] { changed = played.takeChangedRows(); },
+        [&] { (void)played.field("food"); },
+        [&] { (void)played.field("gold"); },
+        [&] { (void)played.fields(); },
+        [&] { (void)played.copy(); },
+    };
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_THROW(calls[i](), NoGame) << "call " << i;
+    }
+    EXPECT_EQ(changed, 0u);
+    EXPECT_EQ(taker.questions(), 2u);  // the game went along with the move
+
+    Game emptied = std::move(taker);
+    taker = std::move(played);  // no game into no game
+    EXPECT_THROW((void)taker.ended(), NoGame);
+    taker = std::move(emptied);
+    EXPECT_EQ(taker.questions(), 2u);
+    taker.answer("");
+    EXPECT_EQ(taker.row(1), "Events:");
 }
 
 TEST(LibraryGame, NamesEveryQuantityOfTheWorldOnce) {

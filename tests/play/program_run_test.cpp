@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "replay.hpp"
 
@@ -131,6 +137,95 @@ TEST(ProgramRun, RunsSideBySideDoNotDisturbEachOther) {
     }
     EXPECT_EQ(rowsOf(first), lastReplayRows(kSeed, kSomeTurns));
     EXPECT_EQ(rowsOf(second), lastReplayRows({Seed::Kind::kState, 7}, kSomeTurns));
+}
+
+// Everything of a run that shows or decides what comes next.
+std::string positionOf(ProgramRun& run) {
+    std::string text = rowsOf(run);
+    text += "cursor " + std::to_string(run.screen().cursorRow()) + " " +
+            std::to_string(run.screen().cursorColumn()) + " questions " +
+            std::to_string(run.questions()) + " generator " + std::to_string(run.generatorState()) +
+            " end " + (run.end() ? std::to_string(static_cast<int>(*run.end())) : "-") + "\n";
+    GameState state = run.state();
+    forEachField(state, [&](float& value) {
+        text += std::to_string(std::bit_cast<std::uint32_t>(value)) + " ";
+    });
+    return text;
+}
+
+// Answers drawn at random from what walks through every dialog, with editing keys, odd numbers
+// and answers half typed.
+std::vector<Key> randomKeys(std::uint32_t seed, int answers) {
+    std::mt19937 random(seed);
+    const std::vector<std::string> pieces = {"1",   "2",    "3",  "4",  "5",    "6",
+                                             "0",   "7",    "1",  "1",  "100",  "-3",
+                                             "2.5", "1E40", "25", "\b", "\x1b", "x"};
+    std::vector<Key> keys;
+    for (int answer = 0; answer < answers; ++answer) {
+        for (int piece = static_cast<int>(random() % 3); piece > 0; --piece) {
+            for (const char c : pieces[random() % pieces.size()]) {
+                keys.push_back(c == '\b' ? Key{Key::Kind::kBackspace}
+                               : c == '\x1b'
+                                   ? Key{Key::Kind::kEscape}
+                                   : Key{Key::Kind::kCharacter, static_cast<std::uint8_t>(c)});
+            }
+        }
+        keys.push_back(Key{Key::Kind::kEnter});
+    }
+    return keys;
+}
+
+// At the events screen and the main menu, also with an answer half typed, a run taken up from
+// the checkpoint plays the rest of the keys exactly as the original: the same screens, world,
+// generator, questions and end.
+TEST(ProgramRun, ARunTakenUpAtACheckpointGoesOnExactlyAsTheOriginal) {
+    int takenUp = 0;
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        std::vector<Key> keys = randomKeys(seed, 160);
+        ProgramRun original({Seed::Kind::kState, seed * 7919});
+        std::vector<std::unique_ptr<ProgramRun>> copies;
+        std::vector<std::size_t> copiedAt;
+        for (std::size_t at = 0; at < keys.size() && !original.ended(); ++at) {
+            if (at % 3 == 0) {
+                if (const std::optional<RunCheckpoint> checkpoint = original.checkpoint()) {
+                    auto copy = std::make_unique<ProgramRun>(*checkpoint);
+                    ASSERT_EQ(positionOf(*copy), positionOf(original))
+                        << "seed " << seed << " key " << at;
+                    copies.push_back(std::move(copy));
+                    copiedAt.push_back(at);
+                }
+            }
+            original.feed(keys[at]);
+            for (const auto& copy : copies) {
+                copy->feed(keys[at]);
+            }
+        }
+        original.endInput();
+        for (std::size_t i = 0; i < copies.size(); ++i) {
+            copies[i]->endInput();
+            EXPECT_EQ(positionOf(*copies[i]), positionOf(original))
+                << "seed " << seed << ", taken up before key " << copiedAt[i];
+        }
+        takenUp += static_cast<int>(copies.size());
+    }
+    EXPECT_GT(takenUp, 200);
+}
+
+TEST(ProgramRun, ACheckpointIsThereOnlyAtTheEventsScreenAndTheMainMenu) {
+    ProgramRun run(kSeed);
+    EXPECT_FALSE(run.checkpoint().has_value());  // the title
+    run.feed("\n\n");
+    ASSERT_TRUE(run.checkpoint().has_value());
+    EXPECT_EQ(run.checkpoint()->question, TurnQuestion::kEvents);
+    run.feed("\n12");
+    ASSERT_TRUE(run.checkpoint().has_value());
+    EXPECT_EQ(run.checkpoint()->question, TurnQuestion::kMenu);
+    EXPECT_EQ(run.checkpoint()->typedAnswer, "12");
+    run.feed("\b\b3\n");
+    EXPECT_FALSE(run.checkpoint().has_value());  // the building dialog
+    run.feed("3\n\n5\n3\n");
+    ASSERT_TRUE(run.ended());
+    EXPECT_FALSE(run.checkpoint().has_value());
 }
 
 }  // namespace

@@ -107,6 +107,24 @@ class Copies(unittest.TestCase):
         self.assertTrue(again.ended)
         self.assertFalse(original.ended)
 
+    def test_a_copy_of_a_subclass_is_of_that_subclass_with_its_attributes(self):
+        class Bot(numenhold.Game):
+            def __init__(self, seed, plan):
+                super().__init__(state=seed)
+                self.plan = plan
+                self.turns = 0
+
+        bot = Bot(4, ["1", "1"])
+        bot.answer("")
+        bot.turns = 1
+        branch = bot.copy()
+        self.assertIs(type(branch), Bot)
+        self.assertEqual((branch.plan, branch.turns, branch.screen), (["1", "1"], 1, bot.screen))
+        self.assertIs(branch.plan, bot.plan)  # shallow, as copy.copy
+        branch.turns = 2
+        branch.answer("")
+        self.assertEqual((bot.turns, bot.questions, branch.questions), (1, 2, 3))
+
 
 class Refusals(unittest.TestCase):
     def test_a_seed_out_of_range_is_a_value_error(self):
@@ -121,13 +139,55 @@ class Refusals(unittest.TestCase):
         for arguments in ({"state": "5"}, {"state": 1.5}, {"ticks": None, "state": [1]}):
             with self.subTest(arguments=arguments), self.assertRaises(TypeError):
                 numenhold.Game(**arguments)
+        for arguments in ({"state": True}, {"ticks": False}, {"state": 2.0}, {"ticks": b"1"}):
+            with self.subTest(arguments=arguments), self.assertRaises(TypeError):
+                numenhold.Game(**arguments)
         game = numenhold.Game(state=3)
-        with self.assertRaises(TypeError):
-            game.key("\r")  # text, not bytes
-        for text in ("1\r", "\x1b", "caf\u00e9"):
+        for keys in (None, 13, ["\r"], {13}):
+            with self.subTest(keys=keys):
+                with self.assertRaises(TypeError):
+                    game.key(keys)
+                with self.assertRaises(TypeError):
+                    game.answer(keys)
+        for text in ("1\r", "\x1b", "caf\u00e9", b"1\r", bytearray(b"\xe9")):
             with self.subTest(text=text), self.assertRaises(ValueError):
                 game.answer(text)
+        with self.assertRaises(ValueError):
+            game.key("caf\u00e9\r")  # a str of keys is ASCII; other bytes come as bytes
         self.assertEqual((game.questions, game.screen[3]), (1, "?"))  # nothing got in
+
+    def test_a_seed_is_anything_operator_index_takes(self):
+        class Seven:
+            def __index__(self):
+                return 7
+
+        class Huge:
+            def __index__(self):
+                return 2**40
+
+        self.assertEqual(numenhold.Game(state=Seven()).screen, numenhold.Game(state=7).screen)
+        self.assertEqual(numenhold.Game(ticks=Seven()).state, numenhold.Game(ticks=7).state)
+        with self.assertRaises(ValueError):
+            numenhold.Game(state=Huge())
+
+    def test_answers_and_keys_take_text_and_every_bytes_like_alike(self):
+        kinds = {
+            "str": lambda text: text,
+            "bytes": str.encode,
+            "bytearray": lambda text: bytearray(text.encode()),
+            "memoryview": lambda text: memoryview(text.encode()),
+        }
+        expected = numenhold.Game(state=8)
+        expected.key(b"\r\r\r2\r1\r")
+        for kind, make in kinds.items():
+            with self.subTest(kind=kind):
+                by_answer, by_key = numenhold.Game(state=8), numenhold.Game(state=8)
+                for text in ("", "", "", "2", "1"):
+                    by_answer.answer(make(text))
+                by_key.key(make("\r\r\r2\r1\r"))
+                for game in (by_answer, by_key):
+                    self.assertEqual((game.screen, game.questions),
+                                     (expected.screen, expected.questions))
 
     def test_after_the_end_nothing_more_is_taken_or_copied(self):
         game = numenhold.Game(state=3)
@@ -138,6 +198,30 @@ class Refusals(unittest.TestCase):
             with self.assertRaises(numenhold.GameEnded):
                 act()
         self.assertTrue(issubclass(numenhold.GameEnded, RuntimeError))
+
+    def test_a_game_no_init_gave_a_game_refuses_everything_and_never_crashes(self):
+        class Bot(numenhold.Game):
+            pass
+
+        uses = {
+            "answer": lambda game: game.answer("1"),
+            "key": lambda game: game.key(b"1\r"),
+            "end_input": lambda game: game.end_input(),
+            "copy": lambda game: game.copy(),
+            "take_changed_rows": lambda game: game.take_changed_rows(),
+        }
+        for name in ("screen", "cursor", "state", "questions", "ended", "ending"):
+            uses[name] = lambda game, name=name: getattr(game, name)
+        for cls in (numenhold.Game, Bot):
+            game = cls.__new__(cls)
+            for name, use in uses.items():
+                with self.subTest(cls=cls, use=name):
+                    with self.assertRaisesRegex(RuntimeError, "not initialised"):
+                        use(game)
+            numenhold.Game.__init__(game, state=1)  # an __init__ at last: a game like another
+            self.assertEqual(game.screen, numenhold.Game(state=1).screen)
+        with self.assertRaises(TypeError):
+            numenhold.Game.answer("no game", "1")  # a method called on what is no Game
 
     def test_the_state_has_every_field_by_name(self):
         game = numenhold.Game(state=1)
