@@ -272,6 +272,16 @@ function fitScreenToWindow(term) {
   // From the size the measurements suggest, then down a step at a time while the page does not
   // fit: the cells are whole device pixels, so the screen does not scale exactly with the size.
   const fit = () => {
+    document.body.classList.remove('no-room-for-hints');
+    fitFont();
+    // A short phone whose fonts set the heading and the hints wider than usual may have no
+    // room at the smallest size that reads: the hint to turn the phone gives way to the keys.
+    if (!fits() && scrollsSideways()) {
+      document.body.classList.add('no-room-for-hints');
+      fitFont();
+    }
+  };
+  const fitFont = () => {
     const upright = scrollsSideways();
     const smallest = upright ? kUprightFonts.smallest : kSmallestFont;
     const largest = upright ? kUprightFonts.largest : kLargestFont;

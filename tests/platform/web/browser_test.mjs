@@ -356,8 +356,14 @@ const cases = {
       const upright = window.innerHeight > window.innerWidth;
       const font = window.numenhold.term.options.fontSize;
       const turnHint = document.getElementById('turn-hint');
+      // Upright the hint shows, unless the fonts leave a short phone no room for it beside
+      // the keys (it gives way to them); a tall phone always has the room.
+      const gaveWay = document.body.classList.contains('no-room-for-hints') &&
+        window.innerHeight < 640;
       if (upright) {
-        check(turnHint, 'the hint to swipe or turn the phone');
+        if (!gaveWay) {
+          check(turnHint, 'the hint to swipe or turn the phone');
+        }
       } else if (turnHint.getClientRects().length > 0) {
         outside.push('the hint to turn the phone, sideways');
       }
