@@ -90,6 +90,13 @@ class Game {
     // playing them again (about a microsecond a key). Throws GameEnded after the end.
     Game copy() const;
 
+    // How the game was made: fromTicks (true) or fromState (false), and the value given.
+    bool seededFromTicks() const;
+    std::uint32_t seedValue() const;
+    // Every burst of bytes given so far (an answer is its text and Enter), in order: a new game
+    // from the same seed given them again is in the same position.
+    std::vector<std::string> keyRecord() const;
+
   private:
     struct Run;
     explicit Game(std::unique_ptr<Run> run);

@@ -211,4 +211,16 @@ Game Game::copy() const {
     return Game(std::move(run));
 }
 
+bool Game::seededFromTicks() const {
+    return run_->seed.kind == Seed::Kind::kTicks;
+}
+
+std::uint32_t Game::seedValue() const {
+    return run_->seed.value;
+}
+
+std::vector<std::string> Game::keyRecord() const {
+    return run_->bursts;
+}
+
 }  // namespace numenhold

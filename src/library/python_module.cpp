@@ -58,7 +58,10 @@ const char* endingName(numenhold::Ending ending) {
 
 }  // namespace
 
-PYBIND11_MODULE(numenhold, module) {
+// The bindings for bots (python_bots.cpp), added to the module's Game.
+void addBotBindings(py::module_& module);
+
+PYBIND11_MODULE(_numenhold, module) {
     module.doc() =
         "Numenhold, the turn-based strategy game, as a library: games driven by keys, with the "
         "screen and the world to read.";
@@ -130,4 +133,5 @@ screen's question.)")
             "None while the game runs; then 'quit', 'error report' or 'input ended'.")
         .def("take_changed_rows", &numenhold::Game::takeChangedRows,
              "The rows changed since the last call, row r as bit r - 1.");
+    addBotBindings(module);
 }

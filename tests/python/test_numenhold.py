@@ -3,8 +3,12 @@
 Run by ctest (python_module) with PYTHONPATH at the built module, NUMENHOLD_REPLAY the replay
 tool and NUMENHOLD_REFERENCE the reference games.
 """
+import ast
+import inspect
 import os
 import pathlib
+import pickle
+import re
 import subprocess
 import sys
 import unittest
@@ -147,6 +151,68 @@ class Refusals(unittest.TestCase):
         game.answer("")
         self.assertEqual((game.state["food"], game.state["civilians"]), (1400, 350))
         self.assertEqual(numenhold.__version__, "0.73")
+
+
+class Package(unittest.TestCase):
+    def test_the_stubs_declare_what_the_module_has(self):
+        compiled = numenhold._numenhold
+        stub = ast.parse(pathlib.Path(compiled.__file__).with_name("_numenhold.pyi").read_text())
+        declared = {}
+        for node in stub.body:
+            if isinstance(node, ast.ClassDef):
+                declared[node.name] = {
+                    item.name: [a.arg for a in item.args.args + item.args.kwonlyargs]
+                    for item in node.body if isinstance(item, ast.FunctionDef)}
+            elif isinstance(node, ast.AnnAssign):
+                declared[node.target.id] = None
+        public = {name for name in dir(compiled) if not name.startswith("_")} | {"__version__"}
+        self.assertEqual(public, set(declared))
+        for class_name, members in declared.items():
+            if members is None:
+                continue
+            cls = getattr(compiled, class_name)
+            own = {name for name, value in vars(cls).items()
+                   if not name.startswith("_") or name in ("__init__", "__reduce__")}
+            if class_name == "GameEnded":
+                own = set()
+            self.assertEqual(own, set(members), class_name)
+            for name, parameters in members.items():
+                member = vars(cls)[name]
+                if isinstance(member, property):
+                    continue
+                with self.subTest(method=f"{class_name}.{name}"):
+                    # pybind11 writes each overload's signature first in its docstring.
+                    signature = member.__doc__.splitlines()[0]
+                    named = re.findall(r"(\w+): ", signature[signature.index("("):])
+                    self.assertEqual(["self"] + named[1:] if named else ["self"], parameters)
+
+    def test_a_pickled_game_is_its_seed_and_keys(self):
+        for seed, keys in ((dict(state=12345), [b"", b"\r\r", b"\r2", b"\r1\r12", b"\x1b"]),
+                           (dict(ticks=786520), [b"\r\r\r3\r1\r2\r"]),
+                           (dict(state=3), [])):
+            game = numenhold.Game(**seed)
+            for burst in keys:
+                game.key(burst)
+            with self.subTest(seed=seed):
+                again = pickle.loads(pickle.dumps(game))
+                self.assertIs(type(again), numenhold.Game)
+                self.assertEqual((again.screen, again.cursor, again.state, again.questions),
+                                 (game.screen, game.cursor, game.state, game.questions))
+                self.assertEqual((again.seed, again.key_record), (seed, keys))
+                again.answer("1")  # and it goes on as the original would
+                game.answer("1")
+                self.assertEqual(again.screen, game.screen)
+        ended = numenhold.Game(state=9)
+        ended.key(b"\r")
+        ended.end_input()
+        again = pickle.loads(pickle.dumps(ended))
+        self.assertEqual((again.ending, again.screen), ("input ended", ended.screen))
+
+    def test_the_repr_names_the_seed(self):
+        game = numenhold.Game(ticks=5)
+        self.assertEqual(repr(game), "<numenhold.Game ticks=5, 1 questions>")
+        game.key(b"\r\r\r5\r3\r")
+        self.assertEqual(repr(game), "<numenhold.Game ticks=5, 5 questions, ended>")
 
 
 if __name__ == "__main__":
