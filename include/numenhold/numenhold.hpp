@@ -33,6 +33,31 @@ inline constexpr int kScreenColumns = 80;
 // keys ran out (endInput()) while a question waited.
 enum class Ending { kQuit, kErrorReport, kInputEnded };
 
+// The questions the game asks, each by the screen that asks it (doc/library.md shows them).
+enum class Question {
+    kTitle,                   // the title screen
+    kIntroduction,            // the beta release's notes
+    kEvents,                  // the events screen that opens each turn
+    kEventsAgain,             // the events shown again (main menu answer 4)
+    kMainMenu,                // below the status: continue, reassign, build, events, quit
+    kReassignFrom,            // reassignment: the occupation to take followers from
+    kReassignAmount,          //   how many
+    kReassignTo,              //   the occupation to make them
+    kReassignConfirm,         //   "correct?"
+    kReassignTooFew,          //   "(ERROR To few ...)"
+    kReassignTooManyDoctors,  //   "(ERROR You can't have more than 99 doctors.)"
+    kSpell,                   // the spells (main menu answer 6)
+    kBuildWhat,               // building: a house, a field, or back
+    kBuildAmount,             //   how many
+    kBuildTooLittleWood,      //   "To little wood"
+    kQuit,                    // go back, restart or quit
+    kGameOver,                // "Game Over you lose": restart or quit
+};
+inline constexpr int kQuestionCount = 17;
+
+// The question's name in snake case: "title", "main_menu", "reassign_from", "game_over", ...
+std::string_view questionName(Question question);
+
 // Row 1 to 25, column 1 to 80; column 0 in row 24 when the last line is full.
 struct Cursor {
     int row;
@@ -96,6 +121,15 @@ class Game {
     // Every burst of bytes given so far (an answer is its text and Enter), in order: a new game
     // from the same seed given them again is in the same position.
     std::vector<std::string> keyRecord() const;
+
+    // The question that waits; nothing once the game has ended.
+    std::optional<Question> question() const;
+    // The people are gone: "Game Over you lose" was shown and no new game has started since.
+    // It stays true when the answer to the game over question quits (ending() then says how);
+    // a restart clears it at the new game's title.
+    bool lost() const;
+    // Turns played in the current game (since its introduction; a restart counts from 0).
+    std::uint64_t turn() const;
 
   private:
     struct Run;

@@ -3,9 +3,9 @@ and the world to read.
 
 The compiled module is numenhold._numenhold; everything in it is re-exported here.
 """
-from ._numenhold import FIELDS, Game, GameEnded, __version__
+from ._numenhold import FIELDS, QUANTITIES, QUESTIONS, Game, GameEnded, __version__
 
-__all__ = ["FIELDS", "Game", "GameEnded", "__version__"]
+__all__ = ["FIELDS", "QUANTITIES", "QUESTIONS", "Game", "GameEnded", "__version__"]
 
 # The compiled classes belong to this package, where pickle and help() look for them.
 for _exported in (Game, GameEnded):

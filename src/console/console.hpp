@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/keys.hpp"
+#include "console/question.hpp"
 #include "console/screen.hpp"
 #include "console/task.hpp"
 #include "numerics/numbers.hpp"
@@ -24,8 +25,10 @@ class Console {
 
     // Prompts with "? ", edits one line until Enter and returns the number at its start (0 if
     // there is none). Waits at keyWait() for every key; throws InputEnded when it is told that
-    // the keys have run out before Enter.
-    Task<Extended> inputNumber();
+    // the keys have run out before Enter. The question's name is question() while it waits.
+    Task<Extended> inputNumber(QuestionId asked = QuestionId::kUnnamed);
+    // The question asked last: the one that waits while the game waits.
+    QuestionId question() const { return question_; }
 
     // A line of text: printText, then endLine.
     void printLine(std::string_view text) {
@@ -39,6 +42,7 @@ class Console {
   private:
     Screen& screen_;
     KeyWait keyWait_;
+    QuestionId question_ = QuestionId::kUnnamed;
 };
 
 }  // namespace numenhold

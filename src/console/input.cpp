@@ -49,7 +49,8 @@ Task<std::string> editLine(Screen& screen, KeyWait& keys) {
 
 }  // namespace
 
-Task<Extended> Console::inputNumber() {
+Task<Extended> Console::inputNumber(QuestionId asked) {
+    question_ = asked;
     screen_.writeText("? ");
     screen_.announceQuestion();
     const std::string line = co_await editLine(screen_, keyWait_);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/game_state.hpp"
+#include "library/questions.hpp"
 #include "numenhold/numenhold.hpp"
 #include "play/program_run.hpp"
 
@@ -221,6 +222,21 @@ std::uint32_t Game::seedValue() const {
 
 std::vector<std::string> Game::keyRecord() const {
     return run_->bursts;
+}
+
+std::optional<Question> Game::question() const {
+    if (ended()) {
+        return std::nullopt;
+    }
+    return publicQuestion(run_->program.question());
+}
+
+bool Game::lost() const {
+    return run_->program.lost();
+}
+
+std::uint64_t Game::turn() const {
+    return run_->program.turns();
 }
 
 }  // namespace numenhold

@@ -3,6 +3,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <cstddef>
 #include <numenhold/numenhold.hpp>
 #include <string>
 
@@ -28,8 +29,35 @@ py::list keyRecordOf(const numenhold::Game& game) {
 }  // namespace
 
 void addBotBindings(py::module_& module) {
+    py::tuple questions(numenhold::kQuestionCount);
+    for (int i = 0; i < numenhold::kQuestionCount; ++i) {
+        questions[static_cast<std::size_t>(i)] =
+            py::str(std::string(numenhold::questionName(static_cast<numenhold::Question>(i))));
+    }
+    module.attr("QUESTIONS") = questions;
+    // The quantities' own name; FIELDS stays as the name it had first.
+    module.attr("QUANTITIES") = module.attr("FIELDS");
+
     auto game = py::reinterpret_borrow<py::class_<numenhold::Game>>(module.attr("Game"));
-    game.def_property_readonly("seed", &seedOf,
+    game.def_property_readonly(
+            "question",
+            [questions](const numenhold::Game& played) -> py::object {
+                if (const auto waiting = played.question()) {
+                    return questions[static_cast<std::size_t>(*waiting)];
+                }
+                return py::none();
+            },
+            "The name of the question that waits (one of QUESTIONS); None once the game has "
+            "ended.")
+        .def_property_readonly("lost", &numenhold::Game::lost,
+                               "The people are gone: 'Game Over you lose' was shown and no new "
+                               "game has started since (quitting then leaves it True).")
+        .def_property_readonly("turn", &numenhold::Game::turn,
+                               "Turns played in the current game (from 0; a restart counts anew).")
+        .def_property_readonly(
+            "quantities", [](const py::object& self) { return self.attr("state"); },
+            "The world's 43 quantities by name (see QUANTITIES).")
+        .def_property_readonly("seed", &seedOf,
                                "The keyword arguments that make this game anew: {'state': S} or "
                                "{'ticks': T}.")
         .def_property_readonly("key_record", &keyRecordOf,

@@ -70,7 +70,26 @@ void ProgramRun::deliver(std::optional<Key> key) {
 void ProgramRun::settle() {
     if (ended()) {
         end_ = program_.result();
+        return;
     }
+    noteQuestion();
+}
+
+void ProgramRun::noteQuestion() {
+    if (tracker_.questions() == questionsSeen_) {
+        return;
+    }
+    questionsSeen_ = tracker_.questions();
+    const QuestionId asked = console_.question();
+    if (asked == QuestionId::kTitle) {
+        lost_ = false;
+        turns_ = 0;
+    } else if (asked == QuestionId::kGameOver) {
+        lost_ = true;
+    } else if (asked == QuestionId::kEvents && lastSeen_ == QuestionId::kMainMenu) {
+        ++turns_;
+    }
+    lastSeen_ = asked;
 }
 
 std::optional<std::uint8_t> ProgramRun::Burst::readByte() {

@@ -59,7 +59,7 @@ void startTurn(GameState& g) {
     g.belief = store(Extended(2) * g.fearOfYou + g.happiness + g.beliefTermB + g.beliefTermA);
 }
 
-Task<> showEvents(GameState& g, Console& console) {
+Task<> showEvents(GameState& g, Console& console, QuestionId asked) {
     console.clearScreen();
     console.printLine("Events:");
     printEvent(console, g.food < 1, "You're followers are starving to death.");
@@ -82,7 +82,7 @@ Task<> showEvents(GameState& g, Console& console) {
     const bool normal = g.food > 0 && g.plague < 1 && g.raiders < 1 && g.fire < 1 &&
                         g.treePlague < 1 && g.drought < 1 && g.monsterHealth < 1;
     printEvent(console, normal, "Everything is normal.");
-    g.choice = store(co_await console.inputNumber());
+    g.choice = store(co_await console.inputNumber(asked));
 }
 
 void showStatus(const GameState& g, Console& console) {
@@ -111,7 +111,7 @@ Task<> mainMenu(GameState& g, Console& console) {
     console.printLine("Input 1 to continue, input 2 to reasien the types of your folowers,");
     console.printLine("input 3 to build somthing, input 4 to redisplay events, or input 5");
     console.printLine("to quit OR restart.");
-    g.choice = store(co_await console.inputNumber());
+    g.choice = store(co_await console.inputNumber(QuestionId::kMainMenu));
 }
 
 void simulateTurn(GameState& g, RandomSource& random) {
@@ -127,7 +127,7 @@ void simulateTurn(GameState& g, RandomSource& random) {
 Task<> runTurnCycle(GameState& g, Console& console, RandomSource& random) {
     for (;;) {
         startTurn(g);
-        co_await showEvents(g, console);
+        co_await showEvents(g, console, QuestionId::kEvents);
         for (bool redisplay = true; redisplay;) {
             redisplay = false;
             showStatus(g, console);
@@ -149,7 +149,7 @@ Task<> runTurnCycle(GameState& g, Console& console, RandomSource& random) {
                 }
             } else if (g.choice == 4) {
                 // The events again, without the upkeep: the same lines and values.
-                co_await showEvents(g, console);
+                co_await showEvents(g, console, QuestionId::kEventsAgain);
                 redisplay = true;
             } else {
                 simulateTurn(g, random);

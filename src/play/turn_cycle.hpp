@@ -10,7 +10,8 @@
 namespace numenhold {
 
 void startTurn(GameState& g);
-Task<> showEvents(GameState& g, Console& console);
+// The events screen, asked as the turn's own events or as shown again from the menu.
+Task<> showEvents(GameState& g, Console& console, QuestionId asked = QuestionId::kEvents);
 void showStatus(const GameState& g, Console& console);
 Task<> mainMenu(GameState& g, Console& console);
 void simulateTurn(GameState& g, RandomSource& random);

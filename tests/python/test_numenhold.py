@@ -73,6 +73,94 @@ class ScreensOfTheReferenceGames(unittest.TestCase):
                 self.assertIn(game.ending, ("quit", "error report", "input ended"))
 
 
+# The question a screen asks, read from the text above its prompt as a player reads it.
+ABOVE_THE_PROMPT = {
+    "and more.": "introduction",
+    "to quit OR restart.": "main_menu",
+    "5 kill all raiders at a cost of 5000": "spell",
+    "input 3 to go back": "build_what",
+    "how many do you want to build?": "build_amount",
+    "To little wood": "build_too_little_wood",
+    "Input 1 to go back, input 2 to restart, or input 3 to quit.": "quit",
+    "Input 1 to restart, or input 2 to quit.": "game_over",
+    "(ERROR You can't have more than 99 doctors.)": "reassign_too_many_doctors",
+}
+
+
+def question_shown(game, after_menu_answer):
+    """The name of the question on the screen, from its text alone."""
+    row, _ = game.cursor
+    screen = game.screen
+    above = screen[row - 2] if row > 1 else ""
+    window = "\n".join(screen[:row - 1])
+    if screen[:3] == ["Numenhold", "Version: .73 BETA", ""] and row == 4:
+        return "title"
+    if above in ABOVE_THE_PROMPT:
+        return ABOVE_THE_PROMPT[above]
+    if above.startswith("(ERROR To few"):
+        return "reassign_too_few"
+    if "correct? (input 2 for no." in "".join(screen[row - 3:row - 1]):
+        return "reassign_confirm"
+    if above in ("6 fire fighter", "(Input 0 to cancel.)"):
+        start = max(window.rfind("Input the number coresponding"), window.rfind("Input how many"),
+                    window.rfind("input the number corosponding"))
+        return {"Input the number coresponding": "reassign_from", "Input how many": "reassign_amount",
+                "input the number corosponding": "reassign_to"}[
+                    next(k for k in ("Input the number coresponding", "Input how many",
+                                     "input the number corosponding")
+                         if window.startswith(k, start))]
+    if screen[0] == "Events:":
+        return "events_again" if after_menu_answer == 4 else "events"
+    return None
+
+
+def number_typed(piece):
+    """The whole number an answer of plain digits gives, else None."""
+    text = piece.rstrip(b"\r\n")
+    return int(text) if text.isdigit() and piece.endswith((b"\r", b"\n")) else None
+
+
+@unittest.skipUnless(REPLAY, "needs NUMENHOLD_REPLAY")
+class QuestionsByName(unittest.TestCase):
+    def test_every_question_of_the_reference_games_is_named_as_its_screen_asks(self):
+        seen = set()
+        for line in (REFERENCE / "games.sha256").read_text().splitlines():
+            _, state, name = line.split()
+            keys = (REFERENCE / "games" / name).read_bytes()
+            with self.subTest(game=name):
+                game = numenhold.Game(state=int(state))
+                asked, answer, turns, lost = "title", None, 0, False
+                for piece in answers_of(keys):
+                    if game.ended:
+                        break
+                    before = game.questions
+                    game.key(piece)
+                    if game.questions == before:
+                        continue
+                    if game.ended:
+                        self.assertIsNone(game.question)
+                        break
+                    menu_answer = number_typed(piece) if asked == "main_menu" else None
+                    shown = question_shown(game, menu_answer)
+                    if shown is None or (asked == "main_menu" and number_typed(piece) is None
+                                         and shown.startswith("events")):
+                        self.assertIn(game.question, ("events", "events_again"))
+                    else:
+                        self.assertEqual(game.question, shown, game.screen)
+                    # A turn is played when the menu leads to the next turn's events; the loss
+                    # lasts from the game over question to the next title.
+                    if game.question == "events" and asked == "main_menu":
+                        turns += 1
+                    if game.question == "title":
+                        turns, lost = 0, False
+                    lost = lost or game.question == "game_over"
+                    self.assertEqual((game.turn, game.lost), (turns, lost))
+                    asked = game.question
+                    seen.add(asked)
+        # The reference games ask every question the game has.
+        self.assertEqual(seen, set(numenhold.QUESTIONS))
+
+
 class Bot(unittest.TestCase):
     def test_the_example_bot_plays_many_games_to_their_end(self):
         sys.path.insert(0, str(EXAMPLES))
@@ -85,6 +173,19 @@ class Bot(unittest.TestCase):
         # Feeding helps: without farmers every game is over within six turns.
         self.assertGreater(sum(lasted) / len(lasted), 6)
         self.assertEqual(lasted, feed_bot.main(200))  # the same seeds play the same games
+
+
+    def test_the_question_bot_plays_by_names_alone(self):
+        sys.path.insert(0, str(EXAMPLES))
+        try:
+            import question_bot
+        finally:
+            sys.path.pop(0)
+        lasted = question_bot.main(300)
+        self.assertEqual(len(lasted), 300)
+        # It feeds its people: without farmers every game is over within six turns.
+        self.assertGreater(sum(lasted) / len(lasted), 6)
+        self.assertLess(max(lasted), 300)  # every game was lost, none stopped at the limit
 
 
 class Copies(unittest.TestCase):
