@@ -30,7 +30,7 @@ set_target_properties(numenhold_python PROPERTIES OUTPUT_NAME _numenhold
   LIBRARY_OUTPUT_DIRECTORY ${NUMENHOLD_PYTHON_DIR}/numenhold)
 
 # The package's Python files beside the module, so that the build tree imports as installed.
-set(numenhold_python_files __init__.py _numenhold.pyi py.typed)
+set(numenhold_python_files __init__.py _numenhold.pyi py.typed env.py)
 set(numenhold_python_copies)
 foreach(file IN LISTS numenhold_python_files)
   add_custom_command(OUTPUT ${NUMENHOLD_PYTHON_DIR}/numenhold/${file}

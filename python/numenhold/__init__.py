@@ -5,7 +5,10 @@ The compiled module is numenhold._numenhold; everything in it is re-exported her
 """
 from ._numenhold import FIELDS, QUANTITIES, QUESTIONS, Game, GameEnded, __version__
 
-__all__ = ["FIELDS", "QUANTITIES", "QUESTIONS", "Game", "GameEnded", "__version__"]
+from .env import Env, turns_played
+
+__all__ = ["FIELDS", "QUANTITIES", "QUESTIONS", "Env", "Game", "GameEnded", "__version__",
+           "turns_played"]
 
 # The compiled classes belong to this package, where pickle and help() look for them.
 for _exported in (Game, GameEnded):

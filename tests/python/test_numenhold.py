@@ -48,29 +48,68 @@ def answers_of(keys):
     return pieces
 
 
+def reference_games():
+    for line in (REFERENCE / "games.sha256").read_text().splitlines():
+        _, state, name = line.split()
+        yield name, int(state), (REFERENCE / "games" / name).read_bytes()
+
+
+class GameDriver:
+    """Plays a reference game through Game itself."""
+
+    def __init__(self, state):
+        self.game = numenhold.Game(state=state)
+
+    def feed(self, piece):
+        self.game.key(piece)
+
+    def shown(self):
+        return self.game.cursor, self.game.screen
+
+
+class EnvDriver(GameDriver):
+    """Through Env: each piece is one step, the screen is the observation's."""
+
+    def __init__(self, state):
+        self.env = numenhold.Env(max_turns=None, max_steps=None)
+        self.observation, info = self.env.reset(seed=state)
+        self.game = self.env.game
+        assert info["seed"] == state
+
+    def feed(self, piece):
+        self.observation, *_ = self.env.step(piece)
+
+    def shown(self):
+        assert self.observation["question"] == self.game.question
+        return self.game.cursor, self.observation["screen"]
+
+
 @unittest.skipUnless(REPLAY, "needs NUMENHOLD_REPLAY")
 class ScreensOfTheReferenceGames(unittest.TestCase):
     def test_every_question_shows_the_replay_tools_screen(self):
-        for line in (REFERENCE / "games.sha256").read_text().splitlines():
-            _, state, name = line.split()
-            keys = (REFERENCE / "games" / name).read_bytes()
-            with self.subTest(game=name):
-                expected = replay_blocks(int(state), keys)
-                game = numenhold.Game(state=int(state))
-                compared = 0
-                for piece in [b""] + answers_of(keys):
-                    if game.ended:
-                        break
-                    asked = game.questions
-                    game.key(piece)
-                    if game.questions != asked or not piece:
-                        self.assertEqual((game.cursor, game.screen), expected[game.questions])
-                        compared += 1
-                if not game.ended:
-                    game.end_input()
-                self.assertEqual((game.cursor, game.screen), expected["end"])
-                self.assertEqual(compared, len(expected) - 1)
-                self.assertIn(game.ending, ("quit", "error report", "input ended"))
+        for driver_class in (GameDriver, EnvDriver):
+            for name, state, keys in reference_games():
+                with self.subTest(game=name, through=driver_class.__name__):
+                    self.plays_as_the_replay_tool(driver_class(state), state, keys)
+
+    def plays_as_the_replay_tool(self, driver, state, keys):
+        expected = replay_blocks(state, keys)
+        game = driver.game
+        self.assertEqual(driver.shown(), expected[1])
+        compared = 1
+        for piece in answers_of(keys):
+            if game.ended:
+                break
+            asked = game.questions
+            driver.feed(piece)
+            if game.questions != asked:
+                self.assertEqual(driver.shown(), expected[game.questions])
+                compared += 1
+        if not game.ended:
+            game.end_input()
+        self.assertEqual((game.cursor, game.screen), expected["end"])
+        self.assertEqual(compared, len(expected) - 1)
+        self.assertIn(game.ending, ("quit", "error report", "input ended"))
 
 
 # The question a screen asks, read from the text above its prompt as a player reads it.
@@ -186,6 +225,65 @@ class Bot(unittest.TestCase):
         # It feeds its people: without farmers every game is over within six turns.
         self.assertGreater(sum(lasted) / len(lasted), 6)
         self.assertLess(max(lasted), 300)  # every game was lost, none stopped at the limit
+
+
+class Environment(unittest.TestCase):
+    def test_an_episode_ends_on_the_loss_or_is_cut_at_its_limits(self):
+        # Seed 7 answered 1 throughout loses its people at the sixth main menu (5 turns).
+        for limits, steps, turn, terminated, truncated, question in (
+                ({}, 14, 5, True, False, "game_over"),
+                ({"max_turns": 3}, 8, 3, False, True, "events"),
+                ({"max_steps": 6}, 6, 2, False, True, "events")):
+            with self.subTest(limits=limits):
+                env = numenhold.Env(**limits)
+                observation, info = env.reset(seed=7)
+                self.assertEqual((observation["question"], info["seed"], info["turn"]),
+                                 ("title", 7, 0))
+                rewards = []
+                for _ in range(steps):
+                    self.assertFalse(rewards and (terminated_now or truncated_now))
+                    observation, reward, terminated_now, truncated_now, info = env.step("1")
+                    rewards.append(reward)
+                self.assertEqual((terminated_now, truncated_now), (terminated, truncated))
+                self.assertEqual((observation["question"], observation["turn"], info["turn"]),
+                                 (question, turn, turn))
+                self.assertEqual(sum(rewards), turn)  # one for each turn played
+                self.assertEqual(observation["lost"], terminated)
+                self.assertEqual(info["steps"], steps)
+
+    def test_a_refused_answer_asked_again_for_ever_is_cut_by_the_step_limit(self):
+        env = numenhold.Env(max_steps=50, reward=lambda before, after: -1.0)
+        env.reset(seed=3)
+        for answer in ("", "", "", "5"):  # to the quit question, which refuses 0 for ever
+            env.step(answer)
+        total, truncated = -4.0, False
+        while not truncated:
+            observation, reward, terminated, truncated, info = env.step(0)
+            self.assertEqual((observation["question"], terminated), ("quit", False))
+            total += reward
+        self.assertEqual((info["steps"], total), (50, -50.0))
+
+    def test_observations_and_seeds(self):
+        env = numenhold.Env(screen=False)
+        first, _ = env.reset(seed=11)
+        self.assertNotIn("screen", first)
+        self.assertEqual(first["question_index"], numenhold.QUESTIONS.index("title"))
+        seeds = [env.reset()[1]["seed"] for _ in range(3)]
+        env.reset(seed=11)
+        self.assertEqual([env.reset()[1]["seed"] for _ in range(3)], seeds)  # the same sequence
+        observation, info = env.reset(options={"ticks": 786520})
+        self.assertEqual((info["seed"], info["ticks"]), (None, 786520))
+        env.step("")
+        observation, *_ = env.step(b"\r")
+        self.assertEqual(list(observation["quantities"]), list(numenhold.QUANTITIES))
+        try:
+            import numpy
+        except ImportError:
+            self.assertNotIn("array", observation)
+        else:
+            self.assertEqual(observation["array"].dtype, numpy.float32)
+            self.assertEqual(observation["array"].tolist(),
+                             [numpy.float32(v) for v in observation["quantities"].values()])
 
 
 class Copies(unittest.TestCase):
