@@ -10,7 +10,9 @@ include(CMakePackageConfigHelpers)
 
 add_library(numenhold_library STATIC src/library/game.cpp)
 # The questions by name, and (batch.cpp) many games stepped at once.
-target_sources(numenhold_library PRIVATE src/library/questions.cpp)
+target_sources(numenhold_library PRIVATE src/library/questions.cpp src/library/batch.cpp)
+find_package(Threads REQUIRED)
+target_link_libraries(numenhold_library PUBLIC Threads::Threads)
 target_include_directories(numenhold_library PUBLIC
   $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)

@@ -3,15 +3,15 @@ and the world to read.
 
 The compiled module is numenhold._numenhold; everything in it is re-exported here.
 """
-from ._numenhold import FIELDS, QUANTITIES, QUESTIONS, Game, GameEnded, __version__
+from ._numenhold import FIELDS, QUANTITIES, QUESTIONS, Batch, Game, GameEnded, __version__
 
 from .env import Env, turns_played
 
-__all__ = ["FIELDS", "QUANTITIES", "QUESTIONS", "Env", "Game", "GameEnded", "__version__",
+__all__ = ["FIELDS", "QUANTITIES", "QUESTIONS", "Batch", "Env", "Game", "GameEnded", "__version__",
            "turns_played"]
 
 # The compiled classes belong to this package, where pickle and help() look for them.
-for _exported in (Game, GameEnded):
+for _exported in (Batch, Game, GameEnded):
     _exported.__module__ = __name__
 del _exported
 

@@ -4,8 +4,12 @@
 #include <pybind11/stl.h>
 
 #include <cstddef>
+#include <numenhold/batch.hpp>
 #include <numenhold/numenhold.hpp>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace py = pybind11;
 
@@ -24,6 +28,68 @@ py::list keyRecordOf(const numenhold::Game& game) {
         record.append(py::bytes(burst));
     }
     return record;
+}
+
+// A batch's answers from Python: str or bytes for each game, or None; all of one kind.
+struct BatchInput {
+    std::vector<std::optional<std::string>> items;
+    bool typed = true;
+};
+
+// Straight on Python's own calls: at a few microseconds a step for each game, the conversions
+// would otherwise take a good part of a batch's time, all of it holding the interpreter's lock.
+BatchInput batchInput(const py::sequence& answers) {
+    const auto items = py::reinterpret_steal<py::object>(
+        PySequence_Fast(answers.ptr(), "a batch's answers are a sequence"));
+    if (!items) {
+        throw py::error_already_set();
+    }
+    const Py_ssize_t count = PySequence_Fast_GET_SIZE(items.ptr());
+    PyObject** item = PySequence_Fast_ITEMS(items.ptr());
+    BatchInput input;
+    input.items.reserve(static_cast<std::size_t>(count));
+    bool sawText = false;
+    bool sawBytes = false;
+    for (Py_ssize_t i = 0; i < count; ++i) {
+        const char* data = nullptr;
+        Py_ssize_t length = 0;
+        if (item[i] == Py_None) {
+            input.items.emplace_back();
+            continue;
+        }
+        if (PyUnicode_Check(item[i])) {
+            sawText = true;
+            data = PyUnicode_AsUTF8AndSize(item[i], &length);
+            if (data == nullptr) {
+                throw py::error_already_set();
+            }
+        } else if (PyBytes_Check(item[i])) {
+            sawBytes = true;
+            data = PyBytes_AS_STRING(item[i]);
+            length = PyBytes_GET_SIZE(item[i]);
+        } else {
+            throw py::type_error("a batch's answers are str, bytes or None");
+        }
+        input.items.emplace_back(std::in_place, data, static_cast<std::size_t>(length));
+    }
+    if (sawText && sawBytes) {
+        throw py::type_error("a batch step takes answers (str) or keys (bytes), not both");
+    }
+    input.typed = !sawBytes;
+    return input;
+}
+
+// The question each game of the batch waits at, by its name in `names`; None once ended.
+py::list waitingAt(const numenhold::Batch& batch, const py::tuple& names) {
+    py::list waiting(batch.size());
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        const auto question = batch.game(i).question();
+        PyObject* name =
+            question ? PyTuple_GET_ITEM(names.ptr(), static_cast<Py_ssize_t>(*question)) : Py_None;
+        Py_INCREF(name);
+        PyList_SET_ITEM(waiting.ptr(), static_cast<Py_ssize_t>(i), name);
+    }
+    return waiting;
 }
 
 }  // namespace
@@ -87,4 +153,57 @@ void addBotBindings(py::module_& module) {
             }
             return text + ">";
         });
+
+    py::class_<numenhold::Batch>(module, "Batch", R"(Many games stepped in one call, on threads.
+
+Batch(states, threads=0): a game for each generator state (as Game(state=S)), played by that
+many threads (0: one for each hardware thread; never more than the games). The games run with
+the interpreter's lock released.)")
+        .def(py::init([](const std::vector<std::uint32_t>& states, unsigned threads) {
+                 return numenhold::Batch::fromStates(states, threads);
+             }),
+             py::arg("states"), py::arg("threads") = 0)
+        .def(
+            "step",
+            [questions](numenhold::Batch& batch, const py::sequence& answers) {
+                const BatchInput input = batchInput(answers);
+                {
+                    const py::gil_scoped_release release;
+                    if (input.typed) {
+                        batch.answer(input.items);
+                    } else {
+                        batch.key(input.items);
+                    }
+                }
+                return waitingAt(batch, questions);
+            },
+            py::arg("answers"),
+            "One answer for each game: a str (typed and Enter), bytes (keys) or None (the game "
+            "is left as it is). Returns the question each game waits at (None once ended).")
+        .def("__len__", &numenhold::Batch::size)
+        .def(
+            "__getitem__",
+            [](numenhold::Batch& batch, std::size_t i) -> numenhold::Game& {
+                if (i >= batch.size()) {
+                    throw py::index_error("no such game in the batch");
+                }
+                return batch.game(i);
+            },
+            py::return_value_policy::reference_internal, py::arg("index"),
+            "Game i itself, to read (or to play alone between two steps).")
+        .def_property_readonly("threads", &numenhold::Batch::threads)
+        .def_property_readonly(
+            "questions",
+            [questions](const numenhold::Batch& batch) { return waitingAt(batch, questions); },
+            "The question each game waits at (None once ended).")
+        .def_property_readonly(
+            "lost",
+            [](const numenhold::Batch& batch) {
+                py::list lost(batch.size());
+                for (std::size_t i = 0; i < batch.size(); ++i) {
+                    lost[i] = py::bool_(batch.game(i).lost());
+                }
+                return lost;
+            },
+            "For each game, whether its people are lost (Game.lost).");
 }

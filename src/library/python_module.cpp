@@ -81,15 +81,21 @@ screen's question.)")
         .def(py::init(&newGame), py::kw_only(), py::arg("state") = py::none(),
              py::arg("ticks") = py::none())
         .def("answer", &numenhold::Game::answer, py::arg("text"),
+             py::call_guard<py::gil_scoped_release>(),
              "Types the text (printable ASCII) and Enter.")
         .def(
-            "key", [](numenhold::Game& game, const py::bytes& data) { game.key(bytesOf(data)); },
+            "key",
+            [](numenhold::Game& game, const py::bytes& data) {
+                const std::string_view bytes = bytesOf(data);  // the caller holds the bytes
+                const py::gil_scoped_release release;
+                game.key(bytes);
+            },
             py::arg("data"),
             "Bytes as a terminal sends them (b'\\r' Enter, b'\\x7f' Backspace, b'\\x1b[D' Left, "
             "b'\\x1b' Escape), as one burst of typing.")
-        .def("end_input", &numenhold::Game::endInput,
+        .def("end_input", &numenhold::Game::endInput, py::call_guard<py::gil_scoped_release>(),
              "The keys have run out: the game ends as after a quit.")
-        .def("copy", &numenhold::Game::copy,
+        .def("copy", &numenhold::Game::copy, py::call_guard<py::gil_scoped_release>(),
              "A new game in the same position. It replays the keys given so far: it costs what "
              "playing them again costs, about a microsecond a key.")
         .def_property_readonly(

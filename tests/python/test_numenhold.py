@@ -92,6 +92,28 @@ class ScreensOfTheReferenceGames(unittest.TestCase):
                 with self.subTest(game=name, through=driver_class.__name__):
                     self.plays_as_the_replay_tool(driver_class(state), state, keys)
 
+    def test_a_batch_on_threads_shows_every_game_as_the_replay_tool(self):
+        games = list(reference_games())
+        expected = [replay_blocks(state, keys) for _, state, keys in games]
+        pieces = [answers_of(keys) for _, _, keys in games]
+        batch = numenhold.Batch([state for _, state, _ in games], threads=4)
+        self.assertEqual((len(batch), batch.threads), (len(games), 4))
+        for at in range(max(map(len, pieces))):
+            asked = [game.questions for game in batch]
+            given = [p[at] if at < len(p) and not batch[i].ended else None
+                     for i, p in enumerate(pieces)]
+            waiting = batch.step(given)
+            for i, game in enumerate(batch):
+                with self.subTest(game=games[i][0], piece=at):
+                    self.assertEqual(waiting[i], game.question)
+                    if given[i] is not None and game.questions != asked[i]:
+                        self.assertEqual((game.cursor, game.screen),
+                                         expected[i][game.questions])
+        for i, game in enumerate(batch):
+            if not game.ended:
+                game.end_input()
+            self.assertEqual((game.cursor, game.screen), expected[i]["end"], games[i][0])
+
     def plays_as_the_replay_tool(self, driver, state, keys):
         expected = replay_blocks(state, keys)
         game = driver.game
@@ -286,6 +308,43 @@ class Environment(unittest.TestCase):
                              [numpy.float32(v) for v in observation["quantities"].values()])
 
 
+class Batches(unittest.TestCase):
+    def test_a_step_is_refused_whole_or_taken_whole(self):
+        batch = numenhold.Batch([3, 4, 5], threads=2)
+        batch.step([b"\r\r\r5\r3\r", None, None])  # the first game quits
+        self.assertEqual(batch.questions, [None, "title", "title"])
+        for answers, error in (([None, "", ""], None),
+                               (["1", "", ""], numenhold.GameEnded),
+                               ([None, ""], ValueError),
+                               ([None, "", "caf\u00e9"], ValueError),
+                               ([None, "", b"\r"], TypeError),
+                               ([None, "", 1], TypeError)):
+            with self.subTest(answers=answers):
+                before = [game.questions for game in batch]
+                if error is None:
+                    self.assertEqual(batch.step(answers), [None, "introduction", "introduction"])
+                    continue
+                with self.assertRaises(error):
+                    batch.step(answers)
+                self.assertEqual([game.questions for game in batch], before)
+        self.assertEqual(batch.lost, [False, False, False])
+        with self.assertRaises(IndexError):
+            batch[3]
+
+    def test_games_of_a_batch_play_as_alone(self):
+        seeds = list(range(40))
+        batch = numenhold.Batch(seeds, threads=8)
+        alone = [numenhold.Game(state=seed) for seed in seeds]
+        for turn in range(20):
+            answers = ["1" if game.question == "main_menu" else "" for game in alone]
+            for game, answer in zip(alone, answers):
+                game.answer(answer)
+            self.assertEqual(batch.step(answers), [game.question for game in alone])
+        self.assertEqual([game.quantities for game in batch], [game.quantities for game in alone])
+        self.assertEqual(batch.lost, [game.lost for game in alone])
+        self.assertTrue(any(batch.lost))
+
+
 class Copies(unittest.TestCase):
     def test_a_copy_diverges_only_by_the_keys_given_after_it(self):
         original = numenhold.Game(ticks=786520)
@@ -370,8 +429,8 @@ class Package(unittest.TestCase):
             if members is None:
                 continue
             cls = getattr(compiled, class_name)
-            own = {name for name, value in vars(cls).items()
-                   if not name.startswith("_") or name in ("__init__", "__reduce__")}
+            # Every public member, and the special ones the stub declares must be there.
+            own = {name for name in vars(cls) if not name.startswith("_") or name in members}
             if class_name == "GameEnded":
                 own = set()
             self.assertEqual(own, set(members), class_name)
