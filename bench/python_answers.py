@@ -67,8 +67,8 @@ def main():
     print(f"python, key() stepped      {python_keys(seeds):12,.0f} answers/s")
     for threads in (1, 2, 4, 8):
         rate = batch_stepped(seeds, threads)
-        print(f"batch.step(), {threads} thread{'s' if threads > 1 else ' '}   {rate:12,.0f} answers/s"
-              f" ({rate / single:.1f} x answer())")
+        label = f"batch.step(), {threads} thread{'s' if threads > 1 else ' '}"
+        print(f"{label:26} {rate:12,.0f} answers/s ({rate / single:.1f} x answer())")
     print(f"replay tool, whole games   {replay_tool(replay, seeds):12,.0f} answers/s"
           " (with a process and 25 rows printed per question)")
 

@@ -28,7 +28,8 @@ def turns_lasted(seed, limit=300):
 
 def main(games=10_000):
     lasted = [turns_lasted(seed) for seed in range(1, games + 1)]
-    print(f"{games} games: {sum(lasted) / games:.1f} turns on average, {min(lasted)} to {max(lasted)}")
+    print(f"{games} games: {sum(lasted) / games:.1f} turns on average, "
+          f"{min(lasted)} to {max(lasted)}")
     return lasted
 
 

@@ -147,11 +147,16 @@ void addBotBindings(py::module_& module) {
                                py::str(type.attr("__qualname__")).cast<std::string>();
             text += played.seededFromTicks() ? " ticks=" : " state=";
             text += std::to_string(played.seedValue());
-            text += ", " + std::to_string(played.questions()) + " questions";
-            if (const auto ending = played.ending()) {
-                text += ", ended";
+            if (const auto waiting = played.question()) {
+                text += " at " + std::string(numenhold::questionName(*waiting));
+            } else {
+                text += " ended";
             }
-            return text + ">";
+            text += ", turn " + std::to_string(played.turn());
+            if (played.lost()) {
+                text += ", lost";
+            }
+            return text + ", " + std::to_string(played.questions()) + " questions>";
         });
 
     py::class_<numenhold::Batch>(module, "Batch", R"(Many games stepped in one call, on threads.

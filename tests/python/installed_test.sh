@@ -26,11 +26,12 @@ game = numenhold.Game(state=7)
 game.answer("")
 game.answer("")
 print(numenhold._numenhold.__file__)
-print(game.screen[0], game.questions)') || fail "$interpreter does not import and play the installed package"
-case $(head -1 <<<"$played") in
-  "$below"/*/numenhold/_numenhold.*) ;;
-  *) fail "numenhold was imported from $(head -1 <<<"$played"), not from below $below" ;;
-esac
+print(game.screen[0], game.questions)') ||
+    fail "$interpreter does not import and play the installed package"
+  case $(head -1 <<<"$played") in
+    "$below"/*/numenhold/_numenhold.*) ;;
+    *) fail "numenhold was imported from $(head -1 <<<"$played"), not from below $below" ;;
+  esac
   [ "$(tail -1 <<<"$played")" = "Events: 3" ] || fail "the installed package showed: $played"
 }
 

@@ -50,7 +50,8 @@ grep -qx 'Version: 0.73' <<<"$shown" || fail "pip does not know numenhold: $show
   >"$tmp/log" 2>&1) || { tail -40 "$tmp/log"; fail "pip wheel failed"; }
 wheel=$(ls "$tmp"/wheels/numenhold-0.73-*.whl) || fail "no wheel: $(ls "$tmp/wheels")"
 "$python" -m venv --system-site-packages "$tmp/w" || fail "no second venv"
-"$tmp/w/bin/pip" install "$wheel" >"$tmp/log" 2>&1 || { cat "$tmp/log"; fail "the wheel does not install"; }
+"$tmp/w/bin/pip" install "$wheel" >"$tmp/log" 2>&1 ||
+  { cat "$tmp/log"; fail "the wheel does not install"; }
 plays "$tmp/w/bin/python" >/dev/null || fail "the wheel's package does not play"
 listed=$("$python" -m zipfile -l "$wheel")
 grep -q 'numenhold/py.typed' <<<"$listed" || fail "the wheel has no py.typed: $listed"

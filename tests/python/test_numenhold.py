@@ -147,6 +147,12 @@ ABOVE_THE_PROMPT = {
     "(ERROR You can't have more than 99 doctors.)": "reassign_too_many_doctors",
 }
 
+REASSIGNMENT_OPENINGS = {
+    "Input the number coresponding": "reassign_from",
+    "Input how many": "reassign_amount",
+    "input the number corosponding": "reassign_to",
+}
+
 
 def question_shown(game, after_menu_answer):
     """The name of the question on the screen, from its text alone."""
@@ -163,13 +169,8 @@ def question_shown(game, after_menu_answer):
     if "correct? (input 2 for no." in "".join(screen[row - 3:row - 1]):
         return "reassign_confirm"
     if above in ("6 fire fighter", "(Input 0 to cancel.)"):
-        start = max(window.rfind("Input the number coresponding"), window.rfind("Input how many"),
-                    window.rfind("input the number corosponding"))
-        return {"Input the number coresponding": "reassign_from", "Input how many": "reassign_amount",
-                "input the number corosponding": "reassign_to"}[
-                    next(k for k in ("Input the number coresponding", "Input how many",
-                                     "input the number corosponding")
-                         if window.startswith(k, start))]
+        # The reassignment's three questions, told apart by the opening written last.
+        return REASSIGNMENT_OPENINGS[max(REASSIGNMENT_OPENINGS, key=window.rfind)]
     if screen[0] == "Events:":
         return "events_again" if after_menu_answer == 4 else "events"
     return None
@@ -468,9 +469,13 @@ class Package(unittest.TestCase):
 
     def test_the_repr_names_the_seed(self):
         game = numenhold.Game(ticks=5)
-        self.assertEqual(repr(game), "<numenhold.Game ticks=5, 1 questions>")
-        game.key(b"\r\r\r5\r3\r")
-        self.assertEqual(repr(game), "<numenhold.Game ticks=5, 5 questions, ended>")
+        self.assertEqual(repr(game), "<numenhold.Game ticks=5 at title, turn 0, 1 questions>")
+        game.key(b"\r\r\r1\r\r5\r3\r")
+        self.assertEqual(repr(game), "<numenhold.Game ticks=5 ended, turn 1, 7 questions>")
+        lost = numenhold.Game(state=7)
+        lost.key(b"\r\r" + b"\r1\r" * 5 + b"\r1\r")
+        self.assertEqual(repr(lost),
+                         "<numenhold.Game state=7 at game_over, turn 5, lost, 15 questions>")
 
 
 if __name__ == "__main__":
