@@ -18,6 +18,7 @@ earns. Give reward=f for another: f(previous observation, observation) -> float.
 """
 import os
 import random
+from typing import Any, Callable, Optional, Union
 
 from ._numenhold import QUANTITIES, QUESTIONS, Game
 
@@ -30,8 +31,11 @@ __all__ = ["Env", "turns_played"]
 
 _QUESTION_INDEX = {name: index for index, name in enumerate(QUESTIONS)}
 
+Observation = dict[str, Any]
+Reward = Callable[[Observation, Observation], float]
 
-def turns_played(previous, observation):
+
+def turns_played(previous: Observation, observation: Observation) -> float:
     """The default reward: the turns the step played (1 or 0)."""
     return float(max(observation["turn"] - previous["turn"], 0))
 
@@ -46,60 +50,62 @@ class Env:
     screen: whether observations carry the screen (building it is most of an observation's cost).
     """
 
-    def __init__(self, *, max_turns=1000, max_steps=100_000, reward=turns_played, screen=True):
+    def __init__(self, *, max_turns: Optional[int] = 1000, max_steps: Optional[int] = 100_000,
+                 reward: Reward = turns_played, screen: bool = True) -> None:
         self.max_turns = max_turns
         self.max_steps = max_steps
         self.reward = reward
         self.screen = screen
-        self.game = None
+        self.game: Optional[Game] = None
         self.steps = 0
-        self._seeds = None  # made at the first reset, from its seed or the system's entropy
-        self._observation = None
+        # Made at the first reset, from its seed or the system's entropy.
+        self._seeds: Optional[random.Random] = None
+        self._observation: Observation = {}
 
-    def reset(self, seed=None, options=None):
+    def reset(self, seed: Optional[int] = None,
+              options: Optional[dict[str, Any]] = None) -> tuple[Observation, dict[str, Any]]:
         """A new game: the generator's state is `seed` (0 to 2**32 - 1) when given, else the next
         of a sequence that the last seed given (or the system's entropy) started. options:
         {"ticks": T} seeds it as the game seeds itself from the clock instead. Returns
         (observation, info); the game waits at its title."""
         options = options or {}
-        if seed is not None:
-            self._seeds = random.Random(seed)
-        elif self._seeds is None:
-            self._seeds = random.Random(os.urandom(16))
+        if seed is not None or self._seeds is None:
+            self._seeds = random.Random(seed if seed is not None else os.urandom(16))
+        seeds = self._seeds
         if "ticks" in options:
             self.game = Game(ticks=options["ticks"])
         else:
-            self.game = Game(state=seed if seed is not None else self._seeds.getrandbits(32))
+            self.game = Game(state=seed if seed is not None else seeds.getrandbits(32))
         self.steps = 0
         self._observation = self._observe()
         return self._observation, self._info()
 
-    def step(self, answer):
+    def step(self, answer: Union[str, int, bytes]
+             ) -> tuple[Observation, float, bool, bool, dict[str, Any]]:
         """Gives one answer: a str (typed and Enter), an int (its digits and Enter) or bytes
         (keys as a terminal sends them). Returns (observation, reward, terminated, truncated,
         info): terminated when the people are lost or the game ended (a quit, an error report),
         truncated at max_turns or max_steps."""
-        if self.game is None:
-            raise RuntimeError("call reset() before step()")
+        game = self._game()
         if isinstance(answer, bytes):
-            self.game.key(answer)
+            game.key(answer)
         else:
-            self.game.answer(str(answer) if isinstance(answer, int) else answer)
+            game.answer(str(answer) if isinstance(answer, int) else answer)
         self.steps += 1
         previous, self._observation = self._observation, self._observe()
-        terminated = self.game.lost or self.game.ended
+        terminated = game.lost or game.ended
         truncated = not terminated and (
-            (self.max_turns is not None and self.game.turn >= self.max_turns) or
+            (self.max_turns is not None and game.turn >= self.max_turns) or
             (self.max_steps is not None and self.steps >= self.max_steps))
         return (self._observation, self.reward(previous, self._observation), terminated,
                 truncated, self._info())
 
-    def render(self):
+    def render(self) -> str:
         """The screen as text, 25 lines."""
-        return "\n".join(self.game.screen)
+        return "\n".join(self._game().screen)
 
-    def _observe(self):
-        game = self.game
+    def _observe(self) -> Observation:
+        game = self._game()
         question = game.question
         quantities = game.quantities
         observation = {
@@ -116,7 +122,13 @@ class Env:
             observation["screen"] = game.screen
         return observation
 
-    def _info(self):
-        seed = self.game.seed
-        return {"seed": seed.get("state"), "ticks": seed.get("ticks"), "turn": self.game.turn,
-                "steps": self.steps, "questions": self.game.questions, "ending": self.game.ending}
+    def _info(self) -> dict[str, Any]:
+        game = self._game()
+        seed = game.seed
+        return {"seed": seed.get("state"), "ticks": seed.get("ticks"), "turn": game.turn,
+                "steps": self.steps, "questions": game.questions, "ending": game.ending}
+
+    def _game(self) -> Game:
+        if self.game is None:
+            raise RuntimeError("call reset() before step()")
+        return self.game

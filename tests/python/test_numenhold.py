@@ -11,6 +11,7 @@ import pickle
 import re
 import subprocess
 import sys
+import threading
 import unittest
 
 import numenhold
@@ -344,6 +345,25 @@ class Batches(unittest.TestCase):
         self.assertEqual([game.quantities for game in batch], [game.quantities for game in alone])
         self.assertEqual(batch.lost, [game.lost for game in alone])
         self.assertTrue(any(batch.lost))
+
+
+    def test_games_on_python_threads_play_as_alone(self):
+        # Game's calls run without the interpreter's lock: games on threads must not mix.
+        def play(seed, into):
+            game = numenhold.Game(state=seed)
+            for _ in range(400):
+                game.answer("1" if game.question == "main_menu" else "")
+            into[seed] = (game.screen, game.quantities, game.copy().screen)
+
+        threaded, alone = {}, {}
+        threads = [threading.Thread(target=play, args=(seed, threaded)) for seed in range(8)]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+        for seed in range(8):
+            play(seed, alone)
+        self.assertEqual(threaded, alone)
 
 
 class Copies(unittest.TestCase):
