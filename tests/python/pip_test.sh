@@ -39,8 +39,11 @@ case $where in
   "$tmp"/v/lib/python3*/site-packages/numenhold/_numenhold.*) ;;
   *) fail "numenhold was imported from $where, not from the venv" ;;
 esac
+# pyproject.toml's version is the game's.
+version=$(cd "$tmp" && "$tmp/v/bin/python" -c 'import numenhold; print(numenhold.__version__)')
 shown=$("$tmp/v/bin/pip" show numenhold 2>&1)
-grep -qx 'Version: 0.73' <<<"$shown" || fail "pip does not know numenhold: $shown"
+grep -qxF "Version: $version" <<<"$shown" ||
+  fail "pip knows numenhold as: $shown (the game: $version)"
 "$tmp/v/bin/pip" uninstall -y numenhold >"$tmp/log" 2>&1 || { cat "$tmp/log"; fail "no uninstall"; }
 (cd "$tmp" && "$tmp/v/bin/python" -c 'import numenhold' 2>/dev/null) &&
   fail "numenhold still imports after pip uninstall"
@@ -48,7 +51,7 @@ grep -qx 'Version: 0.73' <<<"$shown" || fail "pip does not know numenhold: $show
 
 (cd "$tmp/clone" && "$tmp/v/bin/pip" wheel --no-build-isolation --no-deps -w "$tmp/wheels" . \
   >"$tmp/log" 2>&1) || { tail -40 "$tmp/log"; fail "pip wheel failed"; }
-wheel=$(ls "$tmp"/wheels/numenhold-0.73-*.whl) || fail "no wheel: $(ls "$tmp/wheels")"
+wheel=$(ls "$tmp"/wheels/numenhold-"$version"-*.whl) || fail "no wheel: $(ls "$tmp/wheels")"
 "$python" -m venv --system-site-packages "$tmp/w" || fail "no second venv"
 "$tmp/w/bin/pip" install "$wheel" >"$tmp/log" 2>&1 ||
   { cat "$tmp/log"; fail "the wheel does not install"; }
