@@ -131,6 +131,12 @@ class Game {
     // Turns played in the current game (since its introduction; a restart counts from 0).
     std::uint64_t turn() const;
 
+    // The quantities under the name the Python module gives them (fields() came first, and
+    // "fields" is also one of the quantities).
+    static const std::vector<std::string_view>& quantityNames() { return fieldNames(); }
+    float quantity(std::string_view name) const { return field(name); }
+    std::vector<std::pair<std::string_view, float>> quantities() const { return fields(); }
+
   private:
     struct Run;
     explicit Game(std::unique_ptr<Run> run);

@@ -2,6 +2,7 @@
 
 #include <numenhold/numenhold.hpp>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 namespace numenhold {
@@ -58,6 +59,14 @@ TEST(LibraryQuestions, EveryQuestionHasItsOwnSnakeCaseName) {
     EXPECT_EQ(names.size(), static_cast<std::size_t>(kQuestionCount));
     EXPECT_EQ(questionName(Question::kTitle), "title");
     EXPECT_EQ(questionName(Question::kGameOver), "game_over");
+}
+
+TEST(LibraryQuestions, TheQuantitiesAnswerToBothTheirNames) {
+    const Game game = lostGame();
+    EXPECT_EQ(game.quantities(), game.fields());
+    EXPECT_EQ(Game::quantityNames(), Game::fieldNames());
+    EXPECT_EQ(game.quantity("followers"), game.field("followers"));
+    EXPECT_THROW(static_cast<void>(game.quantity("gold")), std::out_of_range);
 }
 
 }  // namespace
