@@ -37,23 +37,29 @@ struct Batch::Pool {
 
     unsigned count() const { return static_cast<unsigned>(workers.size()) + 1; }
 
-    // Runs slice(0) .. slice(count() - 1), slice 0 on the calling thread, and returns when all
-    // are done; the first exception a slice threw is thrown again.
-    void run(const std::function<void(unsigned)>& slice) {
+    // Runs share(0) on the calling thread and share(i) on each worker that comes to it in
+    // time, and returns once every share begun has ended: a share takes work until none is left,
+    // so that the job is done even when share(0) is the only one run. A worker that the system
+    // lets wait is not waited for, unless it has begun. The first exception a share threw is
+    // thrown again.
+    void run(const std::function<void(unsigned)>& share) {
         {
             const std::lock_guard<std::mutex> hold(lock);
-            job = &slice;
-            pending = count() - 1;
-            unfinished.store(pending, std::memory_order_relaxed);
+            job = &share;
+            open = true;
             failure = nullptr;
             ++generation;
             published.store(generation, std::memory_order_release);
         }
         wake.notify_all();
-        attempt(slice, 0);
-        spinWhile([this] { return unfinished.load(std::memory_order_acquire) != 0; });
+        attempt(share, 0);
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            open = false;  // from here on no worker begins
+        }
+        spinWhile([this] { return active.load(std::memory_order_acquire) != 0; });
         std::unique_lock<std::mutex> hold(lock);
-        done.wait(hold, [this] { return pending == 0; });
+        done.wait(hold, [this] { return active.load(std::memory_order_relaxed) == 0; });
         job = nullptr;
         if (failure) {
             std::rethrow_exception(std::exchange(failure, nullptr));
@@ -72,9 +78,9 @@ struct Batch::Pool {
         }
     }
 
-    void attempt(const std::function<void(unsigned)>& slice, unsigned index) {
+    void attempt(const std::function<void(unsigned)>& share, unsigned index) {
         try {
-            slice(index);
+            share(index);
         } catch (...) {
             const std::lock_guard<std::mutex> hold(lock);
             if (!failure) {
@@ -86,7 +92,7 @@ struct Batch::Pool {
     void work(unsigned index) {
         std::uint64_t seen = 0;
         for (;;) {
-            const std::function<void(unsigned)>* slice = nullptr;
+            const std::function<void(unsigned)>* share = nullptr;
             spinWhile([&] { return published.load(std::memory_order_acquire) == seen; });
             {
                 std::unique_lock<std::mutex> hold(lock);
@@ -95,13 +101,16 @@ struct Batch::Pool {
                     return;
                 }
                 seen = generation;
-                slice = job;
+                if (!open) {
+                    continue;  // that step is over already
+                }
+                active.fetch_add(1, std::memory_order_relaxed);
+                share = job;
             }
-            attempt(*slice, index);
+            attempt(*share, index);
             {
                 const std::lock_guard<std::mutex> hold(lock);
-                --pending;
-                unfinished.fetch_sub(1, std::memory_order_release);
+                active.fetch_sub(1, std::memory_order_release);
             }
             done.notify_one();
         }
@@ -113,10 +122,11 @@ struct Batch::Pool {
     std::condition_variable done;
     const std::function<void(unsigned)>* job = nullptr;
     std::uint64_t generation = 0;
-    unsigned pending = 0;
-    // generation and pending, to watch without the lock.
+    bool open = false;  // workers may still begin the step
+    // The workers in the step; changed under the lock, watched without it.
+    std::atomic<unsigned> active{0};
+    // generation, to watch without the lock.
     std::atomic<std::uint64_t> published{0};
-    std::atomic<unsigned> unfinished{0};
     bool stopping = false;
     std::exception_ptr failure;
 };
