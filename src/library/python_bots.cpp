@@ -1,5 +1,6 @@
 // The parts of the Python module that bots lean on, beside the Game's own bindings
-// (python_module.cpp): how a game was seeded, its record of keys and pickling by them, a repr.
+// (python_module.cpp): the question that waits and the loss by name, the quantities' own name,
+// how a game was seeded, its record of keys and pickling by them, a repr, and the Batch.
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
