@@ -5,6 +5,7 @@
 #include <pybind11/stl.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <numenhold/batch.hpp>
 #include <numenhold/numenhold.hpp>
 #include <optional>
@@ -29,6 +30,29 @@ py::list keyRecordOf(const numenhold::Game& game) {
         record.append(py::bytes(burst));
     }
     return record;
+}
+
+// The generator states of a batch's games, each as Game(state=S) takes it: a whole number
+// (an int or what has __index__, but not a bool) from 0 to 4294967295, else TypeError or
+// ValueError.
+std::vector<std::uint32_t> statesOf(const py::iterable& states) {
+    std::vector<std::uint32_t> values;
+    for (const py::handle state : states) {
+        if (PyBool_Check(state.ptr())) {
+            throw py::type_error("a state must be an int, not a bool");
+        }
+        const auto number = py::reinterpret_steal<py::object>(PyNumber_Index(state.ptr()));
+        if (!number) {
+            throw py::error_already_set();
+        }
+        int overflow = 0;
+        const long long value = PyLong_AsLongLongAndOverflow(number.ptr(), &overflow);
+        if (overflow != 0 || value < 0 || value > 4294967295LL) {
+            throw py::value_error("a state must be from 0 to 4294967295");
+        }
+        values.push_back(static_cast<std::uint32_t>(value));
+    }
+    return values;
 }
 
 // A batch's answers from Python: str or bytes for each game, or None; all of one kind.
@@ -165,8 +189,8 @@ void addBotBindings(py::module_& module) {
 Batch(states, threads=0): a game for each generator state (as Game(state=S)), played by that
 many threads (0: one for each hardware thread; never more than the games). The games run with
 the interpreter's lock released.)")
-        .def(py::init([](const std::vector<std::uint32_t>& states, unsigned threads) {
-                 return numenhold::Batch::fromStates(states, threads);
+        .def(py::init([](const py::iterable& states, unsigned threads) {
+                 return numenhold::Batch::fromStates(statesOf(states), threads);
              }),
              py::arg("states"), py::arg("threads") = 0)
         .def(

@@ -333,6 +333,17 @@ class Batches(unittest.TestCase):
         with self.assertRaises(IndexError):
             batch[3]
 
+    def test_the_states_are_taken_as_game_takes_them(self):
+        class Seven:
+            def __index__(self):
+                return 7
+
+        self.assertEqual(numenhold.Batch(iter([Seven(), 2**32 - 1]))[0].seed, {"state": 7})
+        for states, error in (([-1], ValueError), ([2**32], ValueError), ([2**70], ValueError),
+                              ([True], TypeError), ([1.0], TypeError), (["1"], TypeError)):
+            with self.subTest(states=states), self.assertRaises(error):
+                numenhold.Batch(states)
+
     def test_games_of_a_batch_play_as_alone(self):
         seeds = list(range(40))
         batch = numenhold.Batch(seeds, threads=8)
