@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Answers a second from Python, the game stepped one answer at a time with the numenhold
-module, beside the replay tool playing the same games from the same keys in the same run (it
-prints the whole screen at every question, so it does more than the stepping).
+module, beside batches of games stepped in one call on 1, 2, 4 and 8 threads, and the replay
+tool playing the same games from the same keys in the same run (it prints the whole screen at
+every question, so it does more than the stepping).
 
     PYTHONPATH=build/python python3 bench/python_answers.py build/numenhold-replay [GAMES]
 
@@ -38,6 +39,15 @@ def python_keys(seeds):
     return len(seeds) * len(keys) / (time.perf_counter() - start)
 
 
+def batch_stepped(seeds, threads):
+    batch = numenhold.Batch(seeds, threads=threads)
+    step = batch.step
+    start = time.perf_counter()
+    for text in ANSWERS:
+        step([text] * len(seeds))
+    return len(seeds) * len(ANSWERS) / (time.perf_counter() - start)
+
+
 def replay_tool(replay, seeds):
     keys = "".join(text + "\r" for text in ANSWERS).encode()
     start = time.perf_counter()
@@ -51,9 +61,14 @@ def main():
     replay = sys.argv[1]
     games = int(sys.argv[2]) if len(sys.argv) > 2 else 300
     seeds = list(range(1, games + 1))
-    print(f"{games} games of {len(ANSWERS)} answers, one core")
-    print(f"python, answer() stepped   {python_stepped(seeds):12,.0f} answers/s")
+    print(f"{games} games of {len(ANSWERS)} answers")
+    single = python_stepped(seeds)
+    print(f"python, answer() stepped   {single:12,.0f} answers/s")
     print(f"python, key() stepped      {python_keys(seeds):12,.0f} answers/s")
+    for threads in (1, 2, 4, 8):
+        rate = batch_stepped(seeds, threads)
+        label = f"batch.step(), {threads} thread{'s' if threads > 1 else ' '}"
+        print(f"{label:26} {rate:12,.0f} answers/s ({rate / single:.1f} x answer())")
     print(f"replay tool, whole games   {replay_tool(replay, seeds):12,.0f} answers/s"
           " (with a process and 25 rows printed per question)")
 

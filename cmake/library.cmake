@@ -9,6 +9,10 @@
 include(CMakePackageConfigHelpers)
 
 add_library(numenhold_library STATIC src/library/game.cpp)
+# The questions by name, and (batch.cpp) many games stepped at once.
+target_sources(numenhold_library PRIVATE src/library/questions.cpp src/library/batch.cpp)
+find_package(Threads REQUIRED)
+target_link_libraries(numenhold_library PUBLIC Threads::Threads)
 target_include_directories(numenhold_library PUBLIC
   $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
@@ -34,3 +38,11 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/numenholdConfigVersion.cm
 install(FILES ${PROJECT_BINARY_DIR}/numenholdConfig.cmake
   ${PROJECT_BINARY_DIR}/numenholdConfigVersion.cmake
   DESTINATION ${numenhold_package_dir} COMPONENT library EXCLUDE_FROM_ALL)
+
+# pkg-config: `pkg-config --cflags --libs numenhold` compiles and links a program in one line.
+# Relocatable (${pcfiledir}), so that it holds for whatever prefix the install is given.
+file(RELATIVE_PATH numenhold_pc_to_prefix /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/numenhold.pc.in ${PROJECT_BINARY_DIR}/numenhold.pc
+  @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/numenhold.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+  COMPONENT library EXCLUDE_FROM_ALL)

@@ -306,6 +306,10 @@ if(NUMENHOLD_TESTS)
       COMMAND ${packaging_tests}/library_package_test.sh ${CMAKE_COMMAND} ${PROJECT_BINARY_DIR}
               ${PROJECT_SOURCE_DIR})
     list(APPEND packaging_test_names library_package)
+    add_test(NAME library_pkg_config
+      COMMAND ${packaging_tests}/pkg_config_test.sh ${CMAKE_COMMAND} ${PROJECT_BINARY_DIR}
+              ${PROJECT_SOURCE_DIR})
+    list(APPEND packaging_test_names library_pkg_config)
   endif()
   set_tests_properties(${packaging_test_names} PROPERTIES
     LABELS packaging SKIP_RETURN_CODE 77 TIMEOUT 300)

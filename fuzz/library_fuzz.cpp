@@ -1,10 +1,11 @@
 // The library's public interface called in any order: the input is a list of calls on four
 // games (made from a state or from ticks, given keys and answers, copied, moved, moved from,
-// ended, read). Whatever the order, nothing crashes and every refusal is one the header names
-// (NoGame, GameEnded, std::invalid_argument, std::out_of_range); every screen is 25 rows of at
-// most 80 cells with the cursor on it; and every game is, call for call, the game that its seed
-// and the keys it was given make when they are played again from the start, also after copies
-// (which are taken up at a checkpoint, not played from the start) and moves.
+// ended, read, written down as a record and read back). Whatever the order, nothing crashes and
+// every refusal is one the header names (NoGame, GameEnded, std::invalid_argument,
+// std::out_of_range); every screen is 25 rows of at most 80 cells with the cursor on it; and every
+// game is, call for call, the game that its seed and the keys it was given make when they are
+// played again from the start, also after copies (which are taken up at a checkpoint, not played
+// from the start) and moves.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -152,8 +153,20 @@ void call(std::uint8_t which, Slot& at, Slot& other, Choices& choices) {
             return;
         case 5:
             if (game) {
-                Game copy = game->copy();
+                // A copy, or the game read back from its record (also once ended); and the
+                // record with one byte changed, which is refused or reads back as some game.
+                const std::uint8_t how = choices.byte();
+                Game copy = how % 2 == 0 ? game->copy() : Game::fromRecord(game->record());
                 require(positionOf(copy) == positionOf(*game));
+                if (how % 4 == 3) {
+                    std::string changed = game->record();
+                    changed[choices.word() % changed.size()] ^=
+                        static_cast<char>(choices.byte() | 1);
+                    try {
+                        (void)positionOf(Game::fromRecord(changed));
+                    } catch (const std::invalid_argument&) {
+                    }
+                }
                 other.game = std::move(copy);
                 other.history = at.history;
             }
@@ -190,6 +203,9 @@ void call(std::uint8_t which, Slot& at, Slot& other, Choices& choices) {
             if (game) {
                 (void)game->takeChangedRows();
                 (void)game->keysToReplay();
+                require(game->question().has_value() != game->ended());
+                (void)game->lost();
+                (void)game->turn();
             }
             return;
         default:

@@ -35,6 +35,31 @@ inline constexpr int kScreenColumns = 80;
 // keys ran out (endInput()) while a question waited.
 enum class Ending { kQuit, kErrorReport, kInputEnded };
 
+// The questions the game asks, each by the screen that asks it (doc/library.md shows them).
+enum class Question {
+    kTitle,                   // the title screen
+    kIntroduction,            // the beta release's notes
+    kEvents,                  // the events screen that opens each turn
+    kEventsAgain,             // the events shown again (main menu answer 4)
+    kMainMenu,                // below the status: continue, reassign, build, events, quit
+    kReassignFrom,            // reassignment: the occupation to take followers from
+    kReassignAmount,          //   how many
+    kReassignTo,              //   the occupation to make them
+    kReassignConfirm,         //   "correct?"
+    kReassignTooFew,          //   "(ERROR To few ...)"
+    kReassignTooManyDoctors,  //   "(ERROR You can't have more than 99 doctors.)"
+    kSpell,                   // the spells (main menu answer 6)
+    kBuildWhat,               // building: a house, a field, or back
+    kBuildAmount,             //   how many
+    kBuildTooLittleWood,      //   "To little wood"
+    kQuit,                    // go back, restart or quit
+    kGameOver,                // "Game Over you lose": restart or quit
+};
+inline constexpr int kQuestionCount = 17;
+
+// The question's name in snake case: "title", "main_menu", "reassign_from", "game_over", ...
+std::string_view questionName(Question question);
+
 // Row 1 to 25, column 1 to 80; column 0 in row 24 when the last line is full.
 struct Cursor {
     int row;
@@ -107,6 +132,31 @@ class Game {
     // The keys a copy made now would replay: fewer than 64 at the events screen and the main
     // menu, once the game has reached them; in a dialog, also the keys typed there so far.
     std::size_t keysToReplay() const;
+
+    // How the game was made: fromTicks (true) or fromState (false), and the value given.
+    bool seededFromTicks() const;
+    std::uint32_t seedValue() const;
+    // The game written down as bytes (a few kilobytes: its seed, the position it last wrote
+    // down and the keys given since), and a game read back from them in the same position,
+    // ended or not: what pickling keeps. fromRecord throws std::invalid_argument for bytes
+    // that are no such record; it checks their form, not that some play led there.
+    std::string record() const;
+    static Game fromRecord(std::string_view record);
+
+    // The question that waits; nothing once the game has ended.
+    std::optional<Question> question() const;
+    // The people are gone: "Game Over you lose" was shown and no new game has started since.
+    // It stays true when the answer to the game over question quits (ending() then says how);
+    // a restart clears it at the new game's title.
+    bool lost() const;
+    // Turns played in the current game (since its introduction; a restart counts from 0).
+    std::uint64_t turn() const;
+
+    // The quantities under the name the Python module gives them (fields() came first, and
+    // "fields" is also one of the quantities).
+    static const std::vector<std::string_view>& quantityNames() { return fieldNames(); }
+    float quantity(std::string_view name) const { return field(name); }
+    std::vector<std::pair<std::string_view, float>> quantities() const { return fields(); }
 
   private:
     struct Run;

@@ -20,7 +20,7 @@ Task<> buildMenu(GameState& g, Console& console) {
         console.printLine("1 house at a cost of 25 wood");
         console.printLine("2 feild at a cost of 5 wood");
         console.printLine("input 3 to go back");
-        g.choice = store(co_await console.inputNumber());
+        g.choice = store(co_await console.inputNumber(QuestionId::kBuildWhat));
         if (g.choice == kGoBack) {
             co_return;
         }
@@ -28,12 +28,12 @@ Task<> buildMenu(GameState& g, Console& console) {
         // Every other answer, also one that names nothing to build, is asked how many.
         console.clearScreen();
         console.printLine("how many do you want to build?");
-        g.amount = store(co_await console.inputNumber());
+        g.amount = store(co_await console.inputNumber(QuestionId::kBuildAmount));
 
         if ((g.choice == kHouse && g.amount * kHousePrice > g.wood) ||
             (g.choice == kField && g.amount * kFieldPrice > g.wood)) {
             console.printLine("To little wood");
-            g.choice = store(co_await console.inputNumber());
+            g.choice = store(co_await console.inputNumber(QuestionId::kBuildTooLittleWood));
             continue;
         }
         if (g.choice == kHouse) {

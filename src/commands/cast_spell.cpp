@@ -44,7 +44,7 @@ Task<> castSpell(GameState& g, Console& console) {
     for (const Spell& spell : kSpells) {
         console.printLine(spell.menuLine);
     }
-    g.choice = store(co_await console.inputNumber());
+    g.choice = store(co_await console.inputNumber(QuestionId::kSpell));
     if (g.choice == 0) {
         co_return;
     }

@@ -55,7 +55,7 @@ Task<> reassignFollowers(GameState& g, Console& console) {
         for (const Occupation& occupation : kOccupations) {
             console.printLine(occupation.sourceMenuLine);
         }
-        g.choice = store(co_await console.inputNumber());
+        g.choice = store(co_await console.inputNumber(QuestionId::kReassignFrom));
         if (g.choice == 0) {
             co_return;
         }
@@ -68,7 +68,7 @@ Task<> reassignFollowers(GameState& g, Console& console) {
         console.printText(" you want to change.");
         console.endLine();
         console.printLine("(Input 0 to cancel.)");
-        g.amount = store(co_await console.inputNumber());
+        g.amount = store(co_await console.inputNumber(QuestionId::kReassignAmount));
         if (g.amount == 0) {
             co_return;
         }
@@ -85,7 +85,7 @@ Task<> reassignFollowers(GameState& g, Console& console) {
         for (const Occupation& occupation : kOccupations) {
             console.printLine(occupation.targetMenuLine);
         }
-        g.plagueFear = store(co_await console.inputNumber());
+        g.plagueFear = store(co_await console.inputNumber(QuestionId::kReassignTo));
     } while (g.plagueFear < 0 || g.plagueFear > 6);
     if (g.plagueFear == 0) {
         co_return;
@@ -101,7 +101,7 @@ Task<> reassignFollowers(GameState& g, Console& console) {
     printName(console, target);
     console.printText(" correct? (input 2 for no. input any other number to continue.");
     console.endLine();
-    g.lastLoss = store(co_await console.inputNumber());
+    g.lastLoss = store(co_await console.inputNumber(QuestionId::kReassignConfirm));
     if (g.lastLoss == 2) {
         co_return;
     }
@@ -111,12 +111,12 @@ Task<> reassignFollowers(GameState& g, Console& console) {
         printName(console, source);
         console.printText(".)");
         console.endLine();
-        g.lastLoss = store(co_await console.inputNumber());
+        g.lastLoss = store(co_await console.inputNumber(QuestionId::kReassignTooFew));
         co_return;
     }
     if (g.plagueFear == 3 && Extended{g.amount} + g.doctors > kDoctorLimit) {
         console.printLine("(ERROR You can't have more than 99 doctors.)");
-        g.choice = store(co_await console.inputNumber());
+        g.choice = store(co_await console.inputNumber(QuestionId::kReassignTooManyDoctors));
         co_return;
     }
     if (source != nullptr) {

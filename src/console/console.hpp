@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/keys.hpp"
+#include "console/question.hpp"
 #include "console/screen.hpp"
 #include "console/task.hpp"
 #include "numerics/numbers.hpp"
@@ -29,11 +30,13 @@ class Console {
 
     // Prompts with "? ", edits one line until Enter and returns the number at its start (0 if
     // there is none). Waits at keyWait() for every key; throws InputEnded when it is told that
-    // the keys have run out before Enter.
-    Task<Extended> inputNumber();
+    // the keys have run out before Enter. The question's name is question() while it waits.
+    Task<Extended> inputNumber(QuestionId asked = QuestionId::kUnnamed);
     // The same for a question already asked, with the answer typed so far set by
     // takeUpAnswer: for a run taken up where another one waited (no prompt, no announcement).
-    Task<Extended> resumeInputNumber();
+    Task<Extended> resumeInputNumber(QuestionId asked);
+    // The question asked last: the one that waits while the game waits.
+    QuestionId question() const { return question_; }
 
     // The answer typed so far at the question that waits (or the last one given).
     const std::string& typedAnswer() const { return typed_; }
@@ -52,6 +55,7 @@ class Console {
     Screen& screen_;
     KeyWait keyWait_;
     std::string typed_;
+    QuestionId question_ = QuestionId::kUnnamed;
 };
 
 }  // namespace numenhold

@@ -48,7 +48,8 @@ Task<> editLine(Screen& screen, KeyWait& keys, std::string& buffer) {
 
 }  // namespace
 
-Task<Extended> Console::inputNumber() {
+Task<Extended> Console::inputNumber(QuestionId asked) {
+    question_ = asked;
     screen_.writeText("? ");
     screen_.announceQuestion();
     typed_.clear();
@@ -57,7 +58,8 @@ Task<Extended> Console::inputNumber() {
     co_return readNumber(typed_);
 }
 
-Task<Extended> Console::resumeInputNumber() {
+Task<Extended> Console::resumeInputNumber(QuestionId asked) {
+    question_ = asked;
     co_await editLine(screen_, keyWait_, typed_);
     screen_.endLine();
     co_return readNumber(typed_);

@@ -6,11 +6,15 @@
 
 #include <cstdint>
 #include <numenhold/numenhold.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "library/python_game.hpp"
+
 namespace py = pybind11;
+using numenhold::python::initialised;
 
 namespace {
 
@@ -92,33 +96,56 @@ py::detail::value_and_holder gameHolder(const py::handle& self) {
     return instance->get_value_and_holder(py::detail::get_type_info(typeid(numenhold::Game)));
 }
 
-numenhold::Game& initialised(const py::handle& self) {
-    py::detail::value_and_holder holder = gameHolder(self);
-    if (!holder.holder_constructed()) {
-        throw std::runtime_error(
-            "this Game was not initialised: make one with Game(state=...) or Game(ticks=...)");
+// A fresh object of the class (Game or a subclass) holding the game, made as pybind11's own
+// __init__ makes one; neither Game's __init__ nor the subclass's runs for it.
+py::object adopted(const py::handle& type, numenhold::Game&& game) {
+    if (!PyType_Check(type.ptr()) ||
+        !PyObject_IsSubclass(type.ptr(), py::type::of<numenhold::Game>().ptr())) {
+        throw py::type_error("a game is made only into numenhold.Game or a subclass of it");
     }
-    return *static_cast<numenhold::Game*>(holder.value_ptr());
+    py::object fresh = type.attr("__new__")(type);
+    py::detail::value_and_holder holder = gameHolder(fresh);
+    if (holder.holder_constructed() || holder.value_ptr() != nullptr) {
+        throw py::type_error("the class's __new__ made no fresh Game to put a game into");
+    }
+    // As pybind11's own __init__ does: the value, then the holder made around it.
+    holder.value_ptr() = new numenhold::Game(std::move(game));
+    holder.type->init_instance(holder.inst, nullptr);
+    return fresh;
 }
 
 // A copy of the same class as the game's, a subclass too, with a shallow copy of the attributes
-// the subclass gave it, as copy.copy makes one; Game's own __init__ is not run again, and
-// neither is the subclass's.
+// the subclass gave it, as copy.copy makes one.
 py::object copyOf(const py::object& self) {
-    numenhold::Game copied = initialised(self).copy();
-    const py::handle type = py::type::handle_of(self);
-    py::object fresh = type.attr("__new__")(type);
-    py::detail::value_and_holder holder = gameHolder(fresh);
-    if (holder.holder_constructed()) {
-        throw py::type_error("the class's __new__ made no fresh Game to copy into");
+    const numenhold::Game& game = initialised(self);
+    std::optional<numenhold::Game> copied;
+    {
+        const py::gil_scoped_release release;
+        copied.emplace(game.copy());
     }
-    // As pybind11's own __init__ does: the value, then the holder made around it.
-    holder.value_ptr() = new numenhold::Game(std::move(copied));
-    holder.type->init_instance(holder.inst, nullptr);
+    py::object fresh = adopted(py::type::handle_of(self), std::move(*copied));
     if (py::hasattr(self, "__dict__")) {
         fresh.attr("__dict__").attr("update")(self.attr("__dict__"));
     }
     return fresh;
+}
+
+// Pickling: a game is its record (Game::record), a few kilobytes however long the game; a
+// subclass's attributes go with it as pickle's state.
+py::tuple reduced(const py::object& self) {
+    const numenhold::Game& game = initialised(self);
+    py::object attributes = py::none();
+    if (py::hasattr(self, "__dict__") && py::len(self.attr("__dict__")) > 0) {
+        attributes = self.attr("__dict__");
+    }
+    return py::make_tuple(py::module_::import("numenhold").attr("_from_record"),
+                          py::make_tuple(py::type::handle_of(self), py::bytes(game.record())),
+                          attributes);
+}
+
+py::object fromRecord(const py::handle& type, const py::bytes& record) {
+    const std::string bytes = record;
+    return adopted(type, numenhold::Game::fromRecord(bytes));
 }
 
 const char* endingName(numenhold::Ending ending) {
@@ -135,7 +162,25 @@ const char* endingName(numenhold::Ending ending) {
 
 }  // namespace
 
-PYBIND11_MODULE(numenhold, module) {
+namespace numenhold::python {
+
+Game& initialised(const py::handle& self) {
+    py::detail::value_and_holder holder = gameHolder(self);
+    // An object that owns its game has built its holder; one that refers to a game held
+    // elsewhere (a Batch's game) has only the game's address. Game.__new__(Game) has neither.
+    if (!holder.holder_constructed() && holder.value_ptr() == nullptr) {
+        throw std::runtime_error(
+            "this Game was not initialised: make one with Game(state=...) or Game(ticks=...)");
+    }
+    return *static_cast<Game*>(holder.value_ptr());
+}
+
+}  // namespace numenhold::python
+
+// The bindings for bots (python_bots.cpp), added to the module's Game.
+void addBotBindings(py::module_& module);
+
+PYBIND11_MODULE(_numenhold, module) {
     module.doc() =
         "Numenhold, the turn-based strategy game, as a library: games driven by keys, with the "
         "screen and the world to read.";
@@ -157,19 +202,30 @@ screen's question.)")
         .def(
             "answer",
             [](const py::handle& self, const py::handle& text) {
-                initialised(self).answer(KeyBytes(text).view());
+                numenhold::Game& game = initialised(self);
+                const KeyBytes bytes(text);
+                const py::gil_scoped_release release;  // the game runs no Python code
+                game.answer(bytes.view());
             },
             py::arg("text"), "Types the text (printable ASCII: a str or bytes-like) and Enter.")
         .def(
             "key",
             [](const py::handle& self, const py::handle& data) {
-                initialised(self).key(KeyBytes(data).view());
+                numenhold::Game& game = initialised(self);
+                const KeyBytes bytes(data);
+                const py::gil_scoped_release release;
+                game.key(bytes.view());
             },
             py::arg("data"),
             "Bytes as a terminal sends them (b'\\r' Enter, b'\\x7f' Backspace, b'\\x1b[D' Left, "
             "b'\\x1b' Escape), as one burst of typing: bytes-like, or a str of ASCII.")
         .def(
-            "end_input", [](const py::handle& self) { initialised(self).endInput(); },
+            "end_input",
+            [](const py::handle& self) {
+                numenhold::Game& game = initialised(self);
+                const py::gil_scoped_release release;
+                game.endInput();
+            },
             "The keys have run out: the game ends as after a quit.")
         .def("copy", &copyOf,
              "A new game in the same position, of the same class, with a shallow copy of its "
@@ -216,8 +272,12 @@ screen's question.)")
                 return py::none();
             },
             "None while the game runs; then 'quit', 'error report' or 'input ended'.")
+        .def("__reduce__", &reduced)
         .def(
             "take_changed_rows",
             [](const py::handle& self) { return initialised(self).takeChangedRows(); },
             "The rows changed since the last call, row r as bit r - 1.");
+    module.def("_from_record", &fromRecord, py::arg("cls"), py::arg("record"),
+               "The game of that class read back from its record (for pickle).");
+    addBotBindings(module);
 }

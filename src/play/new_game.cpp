@@ -9,7 +9,7 @@ Task<> newGame(GameState& g, Console& console) {
     console.printLine("Numenhold");
     console.printLine("Version: .73 BETA");
     console.printLine("");
-    g.choice = store(co_await console.inputNumber());
+    g.choice = store(co_await console.inputNumber(QuestionId::kTitle));
 
     console.clearScreen();
     console.printLine("This is a beta realese it does not include certain fetures including:");
@@ -18,7 +18,7 @@ Task<> newGame(GameState& g, Console& console) {
     console.printLine(
         "later vertions will include: magic items, technology, stratigic battle system,");
     console.printLine("and more.");
-    g.choice = store(co_await console.inputNumber());
+    g.choice = store(co_await console.inputNumber(QuestionId::kIntroduction));
 
     console.clearScreen();
     // The reset touches only the world: the generator continues, so a restarted game does not

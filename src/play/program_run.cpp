@@ -45,10 +45,15 @@ ProgramRun::ProgramRun(const RunCheckpoint& checkpoint)
       generator_(checkpoint.generatorState),
       decoder_(burst_),
       place_{TurnQuestion::kNone, checkpoint.question},
+      questionsSeen_(checkpoint.questions),
+      lost_(checkpoint.lost),
+      turns_(checkpoint.turns),
       program_(runProgram(state_, console_, generator_, place_)) {
     screen_.restore(checkpoint.screen);
     console_.takeUpAnswer(checkpoint.typedAnswer);
     program_.start();
+    // The question taken up was seen already, by the run the checkpoint was taken from.
+    lastSeen_ = console_.question();
     settle();
 }
 
@@ -56,8 +61,14 @@ std::optional<RunCheckpoint> ProgramRun::checkpoint() const {
     if (ended() || place_.waiting == TurnQuestion::kNone) {
         return std::nullopt;
     }
-    return RunCheckpoint{place_.waiting,         state_,     generator_.state(), screen_.contents(),
-                         console_.typedAnswer(), questions()};
+    return RunCheckpoint{place_.waiting,
+                         state_,
+                         generator_.state(),
+                         screen_.contents(),
+                         console_.typedAnswer(),
+                         questions(),
+                         turns_,
+                         lost_};
 }
 
 void ProgramRun::feed(Key key) {
@@ -93,7 +104,26 @@ void ProgramRun::deliver(std::optional<Key> key) {
 void ProgramRun::settle() {
     if (ended()) {
         end_ = program_.result();
+        return;
     }
+    noteQuestion();
+}
+
+void ProgramRun::noteQuestion() {
+    if (tracker_.questions() == questionsSeen_) {
+        return;
+    }
+    questionsSeen_ = tracker_.questions();
+    const QuestionId asked = console_.question();
+    if (asked == QuestionId::kTitle) {
+        lost_ = false;
+        turns_ = 0;
+    } else if (asked == QuestionId::kGameOver) {
+        lost_ = true;
+    } else if (asked == QuestionId::kEvents && lastSeen_ == QuestionId::kMainMenu) {
+        ++turns_;
+    }
+    lastSeen_ = asked;
 }
 
 std::optional<std::uint8_t> ProgramRun::Burst::readByte() {

@@ -39,6 +39,9 @@ struct RunCheckpoint {
     ScreenContents screen;
     std::string typedAnswer;
     std::uint64_t questions;
+    // What the run keeps of the questions seen before: the game's turns and whether it is lost.
+    std::uint64_t turns;
+    bool lost;
 };
 
 // Rows of the screen as bits: row r is bit r - 1.
@@ -81,6 +84,15 @@ class ProgramRun {
     const GameState& state() const { return state_; }
     // The questions asked so far, the one waiting included.
     std::uint64_t questions() const { return tracker_.questions(); }
+    // The question that waits (its name: nothing of the screen changes with it); the last one
+    // asked once the run has ended.
+    QuestionId question() const { return console_.question(); }
+    // The people are gone: "Game Over you lose" was shown, and no new game started since (an
+    // answer that quits leaves it so).
+    bool lost() const { return lost_; }
+    // Turns played in the game since its introduction: the events screens that followed a main
+    // menu's answer.
+    std::uint64_t turns() const { return turns_; }
     // The generator's state: a run seeded with it goes on with the same random draws.
     std::uint32_t generatorState() const { return generator_.state(); }
     // The answer typed so far at the question that waits.
@@ -127,6 +139,7 @@ class ProgramRun {
 
     void deliver(std::optional<Key> key);
     void settle();
+    void noteQuestion();
 
     NullDisplay noDisplay_;
     Tracker tracker_;
@@ -138,6 +151,12 @@ class ProgramRun {
     KeyDecoder decoder_;
     std::optional<RunEnd> end_;
     TurnPlace place_;
+    // What noteQuestion has seen: every question waits for at least one key, so each one is
+    // seen after the key (or the start) that led to it.
+    std::uint64_t questionsSeen_ = 0;
+    QuestionId lastSeen_ = QuestionId::kUnnamed;
+    bool lost_ = false;
+    std::uint64_t turns_ = 0;
     // Last, so that it goes first: its frames refer to everything above.
     Task<RunEnd> program_;
 };

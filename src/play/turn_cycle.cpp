@@ -61,7 +61,7 @@ void startTurn(GameState& g) {
     g.belief = store(Extended(2) * g.fearOfYou + g.happiness + g.beliefTermB + g.beliefTermA);
 }
 
-Task<> showEvents(GameState& g, Console& console) {
+Task<> showEvents(GameState& g, Console& console, QuestionId asked) {
     console.clearScreen();
     console.printLine("Events:");
     printEvent(console, g.food < 1, "You're followers are starving to death.");
@@ -84,7 +84,7 @@ Task<> showEvents(GameState& g, Console& console) {
     const bool normal = g.food > 0 && g.plague < 1 && g.raiders < 1 && g.fire < 1 &&
                         g.treePlague < 1 && g.drought < 1 && g.monsterHealth < 1;
     printEvent(console, normal, "Everything is normal.");
-    g.choice = store(co_await console.inputNumber());
+    g.choice = store(co_await console.inputNumber(asked));
 }
 
 void showStatus(const GameState& g, Console& console) {
@@ -113,7 +113,7 @@ Task<> mainMenu(GameState& g, Console& console) {
     console.printLine("Input 1 to continue, input 2 to reasien the types of your folowers,");
     console.printLine("input 3 to build somthing, input 4 to redisplay events, or input 5");
     console.printLine("to quit OR restart.");
-    g.choice = store(co_await console.inputNumber());
+    g.choice = store(co_await console.inputNumber(QuestionId::kMainMenu));
 }
 
 void simulateTurn(GameState& g, RandomSource& random) {
@@ -128,13 +128,15 @@ void simulateTurn(GameState& g, RandomSource& random) {
 
 namespace {
 
-// The events screen's question, or the same question taken up where a run waited at it.
-Task<> askEvents(GameState& g, Console& console, TurnPlace& place, bool takenUp) {
-    place.waiting = TurnQuestion::kEvents;
+// The events screen's question (the turn's own, or shown again from the menu), or the same
+// question taken up where a run waited at it.
+Task<> askEvents(GameState& g, Console& console, TurnPlace& place, QuestionId asked, bool takenUp) {
+    place.waiting =
+        asked == QuestionId::kEventsAgain ? TurnQuestion::kEventsAgain : TurnQuestion::kEvents;
     if (takenUp) {
-        g.choice = store(co_await console.resumeInputNumber());
+        g.choice = store(co_await console.resumeInputNumber(asked));
     } else {
-        co_await showEvents(g, console);
+        co_await showEvents(g, console, asked);
     }
     place.waiting = TurnQuestion::kNone;
 }
@@ -143,7 +145,7 @@ Task<> askEvents(GameState& g, Console& console, TurnPlace& place, bool takenUp)
 Task<> askMenu(GameState& g, Console& console, TurnPlace& place, bool takenUp) {
     if (takenUp) {
         place.waiting = TurnQuestion::kMenu;
-        g.choice = store(co_await console.resumeInputNumber());
+        g.choice = store(co_await console.resumeInputNumber(QuestionId::kMainMenu));
     } else {
         showStatus(g, console);
         place.waiting = TurnQuestion::kMenu;
@@ -161,7 +163,10 @@ Task<> runTurnCycle(GameState& g, Console& console, RandomSource& random, TurnPl
             if (takeUp == TurnQuestion::kNone) {
                 startTurn(g);
             }
-            co_await askEvents(g, console, place, takeUp == TurnQuestion::kEvents);
+            const QuestionId events = takeUp == TurnQuestion::kEventsAgain
+                                          ? QuestionId::kEventsAgain
+                                          : QuestionId::kEvents;
+            co_await askEvents(g, console, place, events, takeUp != TurnQuestion::kNone);
         }
         for (bool redisplay = true; redisplay;) {
             redisplay = false;
@@ -184,7 +189,7 @@ Task<> runTurnCycle(GameState& g, Console& console, RandomSource& random, TurnPl
                 }
             } else if (g.choice == 4) {
                 // The events again, without the upkeep: the same lines and values.
-                co_await askEvents(g, console, place, false);
+                co_await askEvents(g, console, place, QuestionId::kEventsAgain, false);
                 redisplay = true;
             } else {
                 simulateTurn(g, random);

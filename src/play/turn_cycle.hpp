@@ -10,16 +10,18 @@
 namespace numenhold {
 
 void startTurn(GameState& g);
-Task<> showEvents(GameState& g, Console& console);
+// The events screen, asked as the turn's own events or as shown again from the menu.
+Task<> showEvents(GameState& g, Console& console, QuestionId asked = QuestionId::kEvents);
 void showStatus(const GameState& g, Console& console);
 Task<> mainMenu(GameState& g, Console& console);
 void simulateTurn(GameState& g, RandomSource& random);
 
-// The two questions at which a program run can be taken up again from its data alone (the
-// world, the generator, the screen and the answer typed so far; see RunCheckpoint): the events
-// screen's and the main menu's. Every other question (the title, the dialogs) is asked from
-// inside tasks whose own place cannot be written down.
-enum class TurnQuestion { kNone, kEvents, kMenu };
+// The questions at which a program run can be taken up again from its data alone (the world,
+// the generator, the screen and the answer typed so far; see RunCheckpoint): the events
+// screen's (the turn's own, or shown again from the menu) and the main menu's. Every other
+// question (the title, the dialogs) is asked from inside tasks whose own place cannot be
+// written down.
+enum class TurnQuestion { kNone, kEvents, kEventsAgain, kMenu };
 
 // Where the turn cycle waits, for a run to be taken up there, and where a run is taken up.
 struct TurnPlace {

@@ -54,7 +54,7 @@ EOF_FLOATN
 multiarch=$(gcc -print-multiarch 2>/dev/null || echo x86_64-linux-gnu)
 
 mapfile -t sources < <(find src tools -name '*.cpp' -not -path 'src/platform/windows/*' \
-  -not -path 'src/platform/web/*' -not -name 'python_module.cpp' | sort)
+  -not -path 'src/platform/web/*' -not -name 'python_*.cpp' | sort)
 
 status=0 compiled=()
 for target in x86_64-apple-darwin x86_64-unknown-freebsd; do

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <numenhold/numenhold.hpp>
 #include <set>
 #include <stdexcept>
@@ -94,6 +96,8 @@ TEST(LibraryGame, ALongGameKeepsAFewHundredKeysAndItsCopiesGoOnAsItDoes) {
         mostKept = std::max(mostKept, game.keysToReplay());
         if (play % 293 == 0) {
             copies.emplace_back(game.copy(), given.size());
+        } else if (play % 293 == 100) {  // the same through the game's record, as pickle keeps it
+            copies.emplace_back(Game::fromRecord(game.record()), given.size());
         }
     }
     ASSERT_FALSE(game.ended());
@@ -104,6 +108,36 @@ TEST(LibraryGame, ALongGameKeepsAFewHundredKeysAndItsCopiesGoOnAsItDoes) {
             copy.key(given[i]);
         }
         EXPECT_EQ(positionOf(copy), positionOf(game)) << "copied after " << from << " plays";
+    }
+}
+
+// A record read back is the game, ended or not, with how it was seeded; bytes that are no
+// record (cut short, lengthened, of another form, a quantity no game holds) are refused whole.
+TEST(LibraryGame, ARecordReadsBackAsTheGameAndNothingElseIsTakenForOne) {
+    Game ticks = Game::fromTicks(786520);
+    ticks.key("\r\r\r1\r\r2\r1\r5");
+    Game ended = Game::fromState(9);
+    ended.key("\r");
+    ended.endInput();
+    for (const Game* game : {&ticks, &ended}) {
+        const Game again = Game::fromRecord(game->record());
+        EXPECT_EQ(positionOf(again), positionOf(*game));
+        EXPECT_EQ(again.ending(), game->ending());
+        EXPECT_EQ(again.seededFromTicks(), game->seededFromTicks());
+        EXPECT_EQ(again.seedValue(), game->seedValue());
+        EXPECT_EQ(again.record(), game->record());
+    }
+    Game played = Game::fromState(4);
+    played.key("\r\r\r1\r\r1\r\r");  // two turns: a checkpoint with the world in it
+    const std::string record = played.record();
+    ASSERT_EQ(record[9] & 1, 1);  // it holds a checkpoint
+    std::string infinite = record;
+    const float inf = std::numeric_limits<float>::infinity();
+    std::memcpy(infinite.data() + 11, &inf, sizeof inf);  // the first quantity
+    for (const std::string& broken :
+         {std::string(), record.substr(0, record.size() - 1), record + '\0',
+          "NHG2" + record.substr(4), record.substr(0, 4) + '\x02' + record.substr(5), infinite}) {
+        EXPECT_THROW(Game::fromRecord(broken), std::invalid_argument) << broken.size();
     }
 }
 
