@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/phases.hpp"
+#include "plague_hunt_states.hpp"
 #include "support/awkward_values.hpp"
 #include "support/scripted_random.hpp"
 #include "support/state_bits.hpp"
@@ -442,6 +443,20 @@ TEST(PlaguePhase, FarmingGamesPlaguesMatchTheLiteralRolls) {
     for (const FarmingPlague& plague : kFarmingPlagues) {
         SCOPED_TRACE(plague.what);
         expectTheLiteralRolls(settlement(plague.people, plague.plague), plague.generatorState);
+    }
+}
+
+// The hunt's hard states (its benchmark plays thousands), those whose rolls are few enough to
+// be made one by one here: small totals, totals near 0, and huge counts that cancel.
+TEST(PlaguePhase, HuntStatesWithSmallTotalsMatchTheLiteralRolls) {
+    for (std::uint32_t index = 0; index < 600 && !HasFailure(); ++index) {
+        const plagueHunt::HuntState s = plagueHunt::huntState(1, index);
+        const float followers = store(headCount(s.start));
+        if (followers > 60000 || followers < -60000) {
+            continue;
+        }
+        SCOPED_TRACE(plagueHunt::describeHuntState(s));
+        expectTheLiteralRolls(s.start, s.generatorState);
     }
 }
 
