@@ -2,7 +2,8 @@
 // (tools/plague_hunt_states.hpp), each played through the plague phase on the game's
 // generator, and the slowest printed with their states, each beside its floor: the parse step
 // alone for the same number of victim draws (BM_BareParseSteps's measure, parse_floor.hpp),
-// timed in the same run.
+// timed in the same run; where the parse is made in more than one form (x86), the same
+// states then with each form this machine runs, beside that form's floor.
 //
 //   build/numenhold_plague_hunt [--states N] [--seed S] [--slowest K]    (_soft: software type)
 #include <algorithm>
@@ -29,11 +30,12 @@ struct Played {
     float rolls = 0;
 };
 
-Played play(const HuntState& s) {
+Played play(const HuntState& s,
+            numenhold::drawSegments::Parse parse = numenhold::drawSegments::parseSegments) {
     const auto start = Clock::now();
     numenhold::Generator generator(s.generatorState);
     numenhold::GameState g = s.start;
-    numenhold::runPlaguePhase(g, generator);
+    numenhold::runPlaguePhaseWith(g, generator, parse);
     const auto end = Clock::now();
     Played p;
     p.milliseconds = std::chrono::duration<double, std::milli>(end - start).count();
@@ -48,12 +50,19 @@ double medianOfThree(double a, double b, double c) {
     return std::max(std::min(a, b), std::min(std::max(a, b), c));
 }
 
-double floorMilliseconds(std::uint64_t victimDraws) {
+double medianMilliseconds(const HuntState& s, numenhold::drawSegments::Parse parse) {
+    return medianOfThree(play(s, parse).milliseconds, play(s, parse).milliseconds,
+                         play(s, parse).milliseconds);
+}
+
+double floorMilliseconds(std::uint64_t victimDraws,
+                         std::uint32_t (*steps)(std::uint64_t,
+                                                std::int32_t) = numenhold::bareParseSteps) {
     const std::int32_t limit = numenhold::oneFaceLimit();
     double times[3];
     for (double& t : times) {
         const auto start = Clock::now();
-        volatile std::uint32_t keep = numenhold::bareParseSteps(victimDraws, limit);
+        volatile std::uint32_t keep = steps(victimDraws, limit);
         (void)keep;
         t = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     }
@@ -94,12 +103,37 @@ int main(int argc, char** argv) {
     for (std::size_t k = 0; k < std::min(slowest, times.size()); ++k) {
         const HuntState& s = states[times[k].second];
         const Played p = play(s);
-        const double ms = medianOfThree(p.milliseconds, play(s).milliseconds, play(s).milliseconds);
+        const double ms = medianMilliseconds(s, numenhold::drawSegments::parseSegments);
         const double floor = floorMilliseconds(p.victimDraws);
         std::printf("%6u %10.3f %10.3f %6.1fx %12llu %12.0f  %s\n", times[k].second, ms, floor,
                     floor > 0 ? ms / floor : 0.0, static_cast<unsigned long long>(p.victimDraws),
                     static_cast<double>(p.rolls),
                     numenhold::plagueHunt::describeHuntState(s).c_str());
+    }
+    if (numenhold::drawSegments::variants().size() < 2) {
+        return 0;
+    }
+    std::printf("\nthe same states with each form of the parse: ms / its floor ms\n%6s", "index");
+    for (const auto& variant : numenhold::drawSegments::variants()) {
+        if (variant.runsHere()) {
+            std::printf(" %22s", variant.name);
+        }
+    }
+    std::printf("\n");
+    std::vector<double> slowestOfForm;
+    for (std::size_t k = 0; k < std::min(slowest, times.size()); ++k) {
+        const HuntState& s = states[times[k].second];
+        const std::uint64_t victimDraws = play(s).victimDraws;
+        std::printf("%6u", times[k].second);
+        for (const auto& variant : numenhold::drawSegments::variants()) {
+            for (const numenhold::FloorForm& form : numenhold::parseFloorForms()) {
+                if (variant.runsHere() && std::strcmp(form.name, variant.name) == 0) {
+                    std::printf(" %10.3f / %9.3f", medianMilliseconds(s, variant.parse),
+                                floorMilliseconds(victimDraws, form.steps));
+                }
+            }
+        }
+        std::printf("\n");
     }
     return 0;
 }

@@ -73,6 +73,15 @@ void BM_BareParseSteps(benchmark::State& state) {
     }
 }
 
+// The floor in one form of the parse, for the turns timed with that form.
+void bareParseStepsIn(benchmark::State& state, const FloorForm& form) {
+    const auto laneSteps = static_cast<std::uint64_t>(state.range(0));
+    const std::int32_t limit = oneFaceLimit();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(form.steps(laneSteps, limit));
+    }
+}
+
 void BM_BareVectorMultiplyAdds(benchmark::State& state) {
     const auto laneSteps = static_cast<std::uint64_t>(state.range(0));
     for (auto _ : state) {
@@ -100,6 +109,18 @@ std::uint64_t victimDrawsOfTurn(const TurnKind& kind) {
     const auto rolls = static_cast<std::uint64_t>(g.choice);
     const std::uint64_t draws = generator.draws() - before;
     return draws > 6 * rolls ? draws - 6 * rolls : 0;
+}
+
+// The same turn with the plague's segments parsed by one form of the parse.
+void runTurnsParsedBy(benchmark::State& state, const TurnKind& kind, drawSegments::Parse parse) {
+    for (auto _ : state) {
+        Generator generator(kind.generatorState);
+        GameState g = kind.start;
+        startTurn(g);
+        simulateTurnWith(g, generator, parse);
+        benchmark::DoNotOptimize(g);
+        benchmark::DoNotOptimize(generator);
+    }
 }
 
 void runTurns(benchmark::State& state, const TurnKind& kind, std::uint64_t draws) {
@@ -145,6 +166,32 @@ void BM_BareDrawsThroughTheInterface(benchmark::State& state) {
     }
 }
 
+// Where the parse is made in more than one form (x86), the turn with each form this machine
+// runs, each beside that form's floor: "<turn>/avx2" and "BM_BareParseSteps/avx2/<draws>".
+void registerEveryForm(const TurnKind& kind, std::uint64_t victimDraws) {
+    if (drawSegments::variants().size() < 2) {
+        return;
+    }
+    for (const drawSegments::Variant& variant : drawSegments::variants()) {
+        if (!variant.runsHere()) {
+            continue;
+        }
+        const std::string form = variant.name;
+        const drawSegments::Parse parse = variant.parse;
+        benchmark::RegisterBenchmark(
+            (std::string(kind.name) + "/" + form).c_str(),
+            [kind, parse](benchmark::State& state) { runTurnsParsedBy(state, kind, parse); });
+        for (const FloorForm& floor : parseFloorForms()) {
+            if (form == floor.name) {
+                benchmark::RegisterBenchmark(
+                    ("BM_BareParseSteps/" + form).c_str(),
+                    [&floor](benchmark::State& state) { bareParseStepsIn(state, floor); })
+                    ->Arg(static_cast<std::int64_t>(victimDraws));
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace numenhold
 
@@ -167,6 +214,7 @@ int main(int argc, char** argv) {
                 ->Arg(static_cast<std::int64_t>(victimDraws));
             benchmark::RegisterBenchmark("BM_BareParseSteps", BM_BareParseSteps)
                 ->Arg(static_cast<std::int64_t>(victimDraws));
+            registerEveryForm(kind, victimDraws);
         }
     }
     auto* bare = benchmark::RegisterBenchmark("BM_BareDraws", BM_BareDraws);

@@ -23,11 +23,15 @@ namespace {
 
 Extended outbreakThreshold(const GameState& g);
 bool victimRollsOneByOne(GameState& g, RandomSource& random);
-bool victimRollsOnTheGenerator(GameState& g, Generator& generator);
+bool victimRollsOnTheGenerator(GameState& g, Generator& generator, drawSegments::Parse parse);
 
 }  // namespace
 
 void runPlaguePhase(GameState& g, RandomSource& random) {
+    runPlaguePhaseWith(g, random, drawSegments::parseSegments);
+}
+
+void runPlaguePhaseWith(GameState& g, RandomSource& random, drawSegments::Parse parse) {
     g.choice = 0;
 
     if (g.plague <= 0) {
@@ -45,8 +49,9 @@ void runPlaguePhase(GameState& g, RandomSource& random) {
 
     // choice counts the rolls made; amount + 1 of them are made.
     Generator* generator = random.generator();
-    const bool followersLeft = generator != nullptr ? victimRollsOnTheGenerator(g, *generator)
-                                                    : victimRollsOneByOne(g, random);
+    const bool followersLeft = generator != nullptr
+                                   ? victimRollsOnTheGenerator(g, *generator, parse)
+                                   : victimRollsOneByOne(g, random);
     if (!followersLeft) {
         return;
     }
@@ -272,8 +277,9 @@ using drawSegments::kSegments;
 // last of the rolls, the segment is walked roll by roll.
 class RollsBetweenLooks {
   public:
-    RollsBetweenLooks(GameState& g, const Settlement& settlement, Place at, std::uint32_t rolls)
-        : g_(g), settlement_(settlement), at_(at), left_(rolls) {
+    RollsBetweenLooks(GameState& g, const Settlement& settlement, Place at, std::uint32_t rolls,
+                      drawSegments::Parse parse)
+        : g_(g), settlement_(settlement), at_(at), left_(rolls), parse_(parse) {
         watchTotal_ = totalCanReachZero(g, settlement, rolls);
     }
 
@@ -407,7 +413,7 @@ class RollsBetweenLooks {
             before[k + 1] = segment.apply(before[k]);
         }
         drawSegments::Parsed parsed;
-        drawSegments::parseSegments(plan, first, parsed);
+        parse_(plan, first, parsed);
 
         const std::uint64_t start = at_.draw;
         for (int k = 0; k < kSegments; ++k) {
@@ -527,6 +533,7 @@ class RollsBetweenLooks {
     Settlement settlement_;
     Place at_;
     std::uint32_t left_;
+    drawSegments::Parse parse_;
     std::uint32_t made_ = 0;
     std::uint32_t lastFace_ = 0;
     bool watchTotal_ = false;        // the followers could be counted as 0 before the next look
@@ -537,7 +544,7 @@ class RollsBetweenLooks {
     float beforeLastDeath_ = 0;
 };
 
-bool victimRollsOnTheGenerator(GameState& g, Generator& generator) {
+bool victimRollsOnTheGenerator(GameState& g, Generator& generator, drawSegments::Parse parse) {
     const std::uint32_t allowed = rollsAllowed(g);
     Place at{1, generator.state()};
     std::uint32_t rolls = 0;
@@ -553,7 +560,7 @@ bool victimRollsOnTheGenerator(GameState& g, Generator& generator) {
         if (!anyoneToStrike(g)) {
             break;
         }
-        RollsBetweenLooks between(g, survey(g), at, allowed - rolls);
+        RollsBetweenLooks between(g, survey(g), at, allowed - rolls, parse);
         between.run();
         at = between.place();
         rolls += between.made();

@@ -5,6 +5,7 @@
 
 #include "console/console.hpp"
 #include "game/game_state.hpp"
+#include "numerics/draw_segments.hpp"
 #include "numerics/random.hpp"
 
 namespace numenhold {
@@ -14,6 +15,8 @@ Task<> showEvents(GameState& g, Console& console);
 void showStatus(const GameState& g, Console& console);
 Task<> mainMenu(GameState& g, Console& console);
 void simulateTurn(GameState& g, RandomSource& random);
+// The same turn with the plague's segments parsed by the form given (see runPlaguePhaseWith).
+void simulateTurnWith(GameState& g, RandomSource& random, drawSegments::Parse parse);
 
 // Runs turns until the player restarts (it then returns, and the caller starts a new game) or
 // the program ends (ProgramEnded, InputEnded or ArithmeticError unwinds through it).
