@@ -207,7 +207,9 @@ Settlement survey(const GameState& g) {
 // recount at the look is above 0, which needs a total of a handful or one held up by rounding
 // beside counts that cancel. There, a segment whose deaths leave the recount above 0 had it
 // above 0 at every roll; the one segment where it falls to 0 or below is walked with a recount
-// after each death, and once below 0 it stays below for the rest of the turn.
+// after each death, and once below 0 it stays below for the rest of the turn. So a turn
+// recounts after each death in at most one segment (up to 8,192 rolls) and in its last rolls,
+// too few to go in batches.
 // The recount the rolls leave behind is the one made as the last roll began, before its death.
 bool totalCanReachZero(const GameState& g, const Settlement& settlement, std::uint32_t rolls) {
     if (settlement.changeable == 0 || !(store(headCount(g)) > 0)) {
