@@ -260,13 +260,14 @@ TEST(PlaguePhase, RollsEndWhenNoOccupationHoldsAWholeFollower) {
 
 // The rolls on the game's generator against the same rolls drawn one by one as they are
 // written: every field, the generator's state and the number of draws, bit for bit.
-void expectTheLiteralRolls(const GameState& start, std::uint32_t seed) {
+void expectTheLiteralRolls(const GameState& start, std::uint32_t seed,
+                           drawSegments::Parse parse = drawSegments::parseSegments) {
     Generator onTheGenerator(seed);
     Generator oneByOne(seed);
     testing::DrawsOneByOne literal(oneByOne);
     GameState fast = start;
     GameState slow = start;
-    runPlaguePhase(fast, onTheGenerator);
+    runPlaguePhaseWith(fast, onTheGenerator, parse);
     runPlaguePhase(slow, literal);
     testing::expectSameBits(fast, slow, start);
     EXPECT_EQ(onTheGenerator.state(), oneByOne.state()) << testing::describe(start);
@@ -447,16 +448,23 @@ TEST(PlaguePhase, FarmingGamesPlaguesMatchTheLiteralRolls) {
 }
 
 // The hunt's hard states (its benchmark plays thousands), those whose rolls are few enough to
-// be made one by one here: small totals, totals near 0, and huge counts that cancel.
+// be made one by one here: small totals, totals near 0, and huge counts that cancel; with every
+// form of the parse this machine runs.
 TEST(PlaguePhase, HuntStatesWithSmallTotalsMatchTheLiteralRolls) {
-    for (std::uint32_t index = 0; index < 600 && !HasFailure(); ++index) {
-        const plagueHunt::HuntState s = plagueHunt::huntState(1, index);
-        const float followers = store(headCount(s.start));
-        if (followers > 60000 || followers < -60000) {
+    for (const drawSegments::Variant& form : drawSegments::variants()) {
+        if (!form.runsHere()) {
             continue;
         }
-        SCOPED_TRACE(plagueHunt::describeHuntState(s));
-        expectTheLiteralRolls(s.start, s.generatorState);
+        SCOPED_TRACE(form.name);
+        for (std::uint32_t index = 0; index < 600 && !HasFailure(); ++index) {
+            const plagueHunt::HuntState s = plagueHunt::huntState(1, index);
+            const float followers = store(headCount(s.start));
+            if (followers > 60000 || followers < -60000) {
+                continue;
+            }
+            SCOPED_TRACE(plagueHunt::describeHuntState(s));
+            expectTheLiteralRolls(s.start, s.generatorState, form.parse);
+        }
     }
 }
 
