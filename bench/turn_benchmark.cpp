@@ -20,6 +20,7 @@
 #include "game/phases.hpp"
 #include "numerics/draw_segments.hpp"
 #include "numerics/random.hpp"
+#include "parse_floor.hpp"
 #include "play/turn_cycle.hpp"
 #include "turn_kinds.hpp"
 
@@ -39,8 +40,6 @@ using namespace benchTurns;
 using Lanes = std::uint32_t __attribute__((vector_size(64)));
 constexpr std::uint64_t kLanes = 16;
 constexpr int kSideBySide = 8;
-
-constexpr GeneratorStep kSevenDraws = stepOver(7);
 
 #if defined(NUMENHOLD_TARGET_CLONES) && (defined(__x86_64__) || defined(__i386__))
 [[gnu::target_clones("avx512f", "avx2", "default")]]
@@ -66,44 +65,20 @@ bareMultiplyAdds(std::uint64_t laneSteps) {
     return sum;
 }
 
-#if defined(NUMENHOLD_TARGET_CLONES) && (defined(__x86_64__) || defined(__i386__))
-[[gnu::target_clones("avx512f", "avx2", "default")]]
-#endif
-std::uint32_t
-bareParseSteps(std::uint64_t laneSteps, std::int32_t limit) {
-    using SignedLanes = std::int32_t __attribute__((vector_size(64)));
-    Lanes y[kSideBySide];
-    std::uint32_t start = 1;  // states spread over the whole range, some in the face
-    for (Lanes& vector : y) {
-        for (std::uint64_t lane = 0; lane < kLanes; ++lane) {
-            vector[lane] = start++ * 2654435761u;
-        }
-    }
-    for (std::uint64_t i = 0; i < laneSteps / kLanes / kSideBySide; ++i) {
-#pragma GCC unroll 8
-        for (int v = 0; v < kSideBySide; ++v) {
-            const auto hit = reinterpret_cast<SignedLanes>(y[v]) < limit;
-            y[v] = (hit ? Lanes{} + kSevenDraws.multiplier : Lanes{} + kOneDraw.multiplier) * y[v] +
-                   (hit ? Lanes{} + kSevenDraws.increment : Lanes{} + kOneDraw.increment);
-        }
-    }
-    std::uint32_t sum = 0;
-    for (int v = 0; v < kSideBySide; ++v) {
-        for (std::uint64_t lane = 0; lane < kLanes; ++lane) {
-            sum += y[v][lane];
-        }
-    }
-    return sum;
-}
-
 void BM_BareParseSteps(benchmark::State& state) {
     const auto laneSteps = static_cast<std::uint64_t>(state.range(0));
-    // One wanted face, the first: a lane's state is in it when, counted from 2^31 below the
-    // face and taken as a signed number, it is below the face's width less 2^31.
-    const auto limit = static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(drawSegments::faceStart(1)) + 0x80000000u);
+    const std::int32_t limit = oneFaceLimit();
     for (auto _ : state) {
         benchmark::DoNotOptimize(bareParseSteps(laneSteps, limit));
+    }
+}
+
+// The floor in one form of the parse, for the turns timed with that form.
+void bareParseStepsIn(benchmark::State& state, const FloorForm& form) {
+    const auto laneSteps = static_cast<std::uint64_t>(state.range(0));
+    const std::int32_t limit = oneFaceLimit();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(form.steps(laneSteps, limit));
     }
 }
 
@@ -134,6 +109,18 @@ std::uint64_t victimDrawsOfTurn(const TurnKind& kind) {
     const auto rolls = static_cast<std::uint64_t>(g.choice);
     const std::uint64_t draws = generator.draws() - before;
     return draws > 6 * rolls ? draws - 6 * rolls : 0;
+}
+
+// The same turn with the plague's segments parsed by one form of the parse.
+void runTurnsParsedBy(benchmark::State& state, const TurnKind& kind, drawSegments::Parse parse) {
+    for (auto _ : state) {
+        Generator generator(kind.generatorState);
+        GameState g = kind.start;
+        startTurn(g);
+        simulateTurnWith(g, generator, parse);
+        benchmark::DoNotOptimize(g);
+        benchmark::DoNotOptimize(generator);
+    }
 }
 
 void runTurns(benchmark::State& state, const TurnKind& kind, std::uint64_t draws) {
@@ -179,6 +166,32 @@ void BM_BareDrawsThroughTheInterface(benchmark::State& state) {
     }
 }
 
+// Where the parse is made in more than one form (x86), the turn with each form this machine
+// runs, each beside that form's floor: "<turn>/avx2" and "BM_BareParseSteps/avx2/<draws>".
+void registerEveryForm(const TurnKind& kind, std::uint64_t victimDraws) {
+    if (drawSegments::variants().size() < 2) {
+        return;
+    }
+    for (const drawSegments::Variant& variant : drawSegments::variants()) {
+        if (!variant.runsHere()) {
+            continue;
+        }
+        const std::string form = variant.name;
+        const drawSegments::Parse parse = variant.parse;
+        benchmark::RegisterBenchmark(
+            (std::string(kind.name) + "/" + form).c_str(),
+            [kind, parse](benchmark::State& state) { runTurnsParsedBy(state, kind, parse); });
+        for (const FloorForm& floor : parseFloorForms()) {
+            if (form == floor.name) {
+                benchmark::RegisterBenchmark(
+                    ("BM_BareParseSteps/" + form).c_str(),
+                    [&floor](benchmark::State& state) { bareParseStepsIn(state, floor); })
+                    ->Arg(static_cast<std::int64_t>(victimDraws));
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace numenhold
 
@@ -201,6 +214,7 @@ int main(int argc, char** argv) {
                 ->Arg(static_cast<std::int64_t>(victimDraws));
             benchmark::RegisterBenchmark("BM_BareParseSteps", BM_BareParseSteps)
                 ->Arg(static_cast<std::int64_t>(victimDraws));
+            registerEveryForm(kind, victimDraws);
         }
     }
     auto* bare = benchmark::RegisterBenchmark("BM_BareDraws", BM_BareDraws);

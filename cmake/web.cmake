@@ -171,7 +171,10 @@ target_include_directories(numenhold-replay-node PRIVATE tools)
 add_executable(numenhold-soak-node tools/soak.cpp src/platform/posix/standard_streams.cpp)
 # The benchmarks' turns timed by the clock, as the page's WebAssembly plays them.
 add_executable(numenhold-plague-times-node bench/plague_times.cpp)
-foreach(tool replay soak plague-times)
+# The hunt for slow plague turns, as the page plays them.
+add_executable(numenhold-plague-hunt-node bench/plague_hunt.cpp bench/parse_floor.cpp)
+target_include_directories(numenhold-plague-hunt-node PRIVATE tools)
+foreach(tool replay soak plague-times plague-hunt)
   target_link_libraries(numenhold-${tool}-node PRIVATE numenhold_core)
   target_link_options(numenhold-${tool}-node PRIVATE
     -sENVIRONMENT=node -sNODERAWFS -sSINGLE_FILE -sEXIT_RUNTIME -sALLOW_MEMORY_GROWTH)

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include "game/loops/removal_passes.hpp"
 #include "game/phases.hpp"
@@ -22,11 +23,15 @@ namespace {
 
 Extended outbreakThreshold(const GameState& g);
 bool victimRollsOneByOne(GameState& g, RandomSource& random);
-bool victimRollsOnTheGenerator(GameState& g, Generator& generator);
+bool victimRollsOnTheGenerator(GameState& g, Generator& generator, drawSegments::Parse parse);
 
 }  // namespace
 
 void runPlaguePhase(GameState& g, RandomSource& random) {
+    runPlaguePhaseWith(g, random, drawSegments::parseSegments);
+}
+
+void runPlaguePhaseWith(GameState& g, RandomSource& random, drawSegments::Parse parse) {
     g.choice = 0;
 
     if (g.plague <= 0) {
@@ -44,8 +49,9 @@ void runPlaguePhase(GameState& g, RandomSource& random) {
 
     // choice counts the rolls made; amount + 1 of them are made.
     Generator* generator = random.generator();
-    const bool followersLeft = generator != nullptr ? victimRollsOnTheGenerator(g, *generator)
-                                                    : victimRollsOneByOne(g, random);
+    const bool followersLeft = generator != nullptr
+                                   ? victimRollsOnTheGenerator(g, *generator, parse)
+                                   : victimRollsOneByOne(g, random);
     if (!followersLeft) {
         return;
     }
@@ -188,44 +194,35 @@ Settlement survey(const GameState& g) {
     return s;
 }
 
-// Many rolls can be made without a recount before each when the rolls can tell by themselves
-// where they must look afresh: where an occupation falls below 1, and where the followers are
-// counted as 0. They can in three cases:
-// - No roll changes a count: nothing changes at all.
-// - Every count is 0 or more. Then whoever holds 1 or more keeps the recount above 0, so the
-//   followers are never 0 while the rolls go on; any count may be large or tiny.
-// - Every count is below 2^24 and a whole number of 2^-36, negative ones among them. A death is
-//   then an exact step, and so is the six-term recount: the followers are an integer total (in
-//   2^-36) that a death lowers by 2^36.
+// Many rolls are made without the recount that begins each: the rolls tell by themselves where
+// they must look afresh, which is where an occupation falls below 1 and where the followers are
+// counted as 0. The second needs no recount after every death:
+// - The recount never rises while the rolls go on. A death lowers one count (by 1, 2 or
+//   nothing), the negative and tiny counts are never struck, and a sum whose every addition is
+//   rounded to nearest can only fall, or stay, when one of its terms falls.
+// - Between two looks every occupation the rolls find holds 1 or more at each roll (one falling
+//   below 1 ends them), and no count falls below what the rolls left could make of it.
+// So when the recount of those lowest counts is above 0, the followers are never counted as 0
+// before the next look: the total is watched only where that recount is 0 or below and the
+// recount at the look is above 0, which needs a total of a handful or one held up by rounding
+// beside counts that cancel. There, a segment whose deaths leave the recount above 0 had it
+// above 0 at every roll; the one segment where it falls to 0 or below is walked with a recount
+// after each death, and once below 0 it stays below for the rest of the turn. So a turn
+// recounts after each death in at most one segment (up to 8,192 rolls) and in its last rolls,
+// too few to go in batches.
 // The recount the rolls leave behind is the one made as the last roll began, before its death.
-constexpr float kCountUnits = 0x1p36f;
-constexpr std::int64_t kOneInUnits = std::int64_t{1} << 36;
-
-bool countsInUnits(const GameState& g) {
-    for (Occupation occupation : kByFace) {
-        const float count = g.*occupation;
-        if (!(count > -16777216.0f && count < 16777216.0f) || !isWhole(count * kCountUnits)) {
-            return false;
+bool totalCanReachZero(const GameState& g, const Settlement& settlement, std::uint32_t rolls) {
+    if (settlement.changeable == 0 || !(store(headCount(g)) > 0)) {
+        return false;
+    }
+    GameState lowest = g;
+    for (std::uint32_t face = 0; face < 6; ++face) {
+        if ((settlement.changeable >> face & 1u) != 0) {
+            float& count = lowest.*kByFace[face];
+            count = std::max(1.0f, afterUnitSteps(count, UnitStep::kDown, rolls));
         }
     }
-    return true;
-}
-
-bool noCountBelowZero(const GameState& g) {
-    for (Occupation occupation : kByFace) {
-        if (!(g.*occupation >= 0)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::int64_t followersInUnits(const GameState& g) {
-    std::int64_t total = 0;
-    for (Occupation occupation : kByFace) {
-        total += static_cast<std::int64_t>(g.*occupation * kCountUnits);
-    }
-    return total;
+    return !(store(headCount(lowest)) > 0);
 }
 
 // Where the rolls are in the generator's sequence: the draw a roll looks at next (the first is
@@ -282,10 +279,10 @@ using drawSegments::kSegments;
 // last of the rolls, the segment is walked roll by roll.
 class RollsBetweenLooks {
   public:
-    RollsBetweenLooks(GameState& g, const Settlement& settlement, Place at, std::uint32_t rolls)
-        : g_(g), settlement_(settlement), at_(at), left_(rolls) {
-        countsTotal_ = settlement.changeable != 0 && !noCountBelowZero(g);
-        total_ = countsTotal_ ? followersInUnits(g) : 0;
+    RollsBetweenLooks(GameState& g, const Settlement& settlement, Place at, std::uint32_t rolls,
+                      drawSegments::Parse parse)
+        : g_(g), settlement_(settlement), at_(at), left_(rolls), parse_(parse) {
+        watchTotal_ = totalCanReachZero(g, settlement, rolls);
     }
 
     void run() {
@@ -296,6 +293,7 @@ class RollsBetweenLooks {
         std::uint32_t longest = kFirstLongest;
         while (left_ > 0 && !mustLookAgain_) {
             if (left_ < kFewestRollsInBatches) {
+                recountEachDeath_ = watchTotal_;
                 while (left_ > 0 && rollOne()) {
                 }
                 return;
@@ -383,11 +381,16 @@ class RollsBetweenLooks {
         if (hit.face == kDoctorsFace) {
             settlement_.failingSaves = failingSavesAgainst(g_.doctors);  // fewer doctors save fewer
         }
-        if (countsTotal_) {
-            total_ -= kOneInUnits;
-            if (total_ == 0) {
+        // A walked segment's last roll can reach past its end, beyond the deaths it was judged by.
+        if (watchTotal_ && (recountEachDeath_ || hit.draw >= walkEnd_)) {
+            const float followers = store(headCount(g_));
+            if (followers == 0) {
                 mustLookAgain_ = true;
                 return false;
+            }
+            if (followers < 0) {
+                watchTotal_ = false;  // it never rises again
+                recountEachDeath_ = false;
             }
         }
         if (struck < 1) {
@@ -412,7 +415,7 @@ class RollsBetweenLooks {
             before[k + 1] = segment.apply(before[k]);
         }
         drawSegments::Parsed parsed;
-        drawSegments::parseSegments(plan, first, parsed);
+        parse_(plan, first, parsed);
 
         const std::uint64_t start = at_.draw;
         for (int k = 0; k < kSegments; ++k) {
@@ -430,12 +433,16 @@ class RollsBetweenLooks {
             Place exit = laneExit;
             const Tally truth = trueTally(Place{segmentStart, before[k]}, lane, laneExit,
                                           segmentEnd, Place{segmentEnd, before[k + 1]}, exit);
-            if (truth.rolls >= left_ || !makeAtOnce(truth)) {
+            const SegmentDeaths deaths = deathsOf(truth);
+            if (truth.rolls >= left_ || !deaths.atOnce) {
+                recountEachDeath_ = !deaths.leaveFollowers;
+                walkEnd_ = segmentEnd;
                 at_ = entry;
                 while (left_ > 0 && at_.draw < segmentEnd && rollOne()) {
                 }
                 return false;
             }
+            makeAtOnce(truth, deaths);
             at_ = exit;
         }
         return true;
@@ -486,92 +493,81 @@ class RollsBetweenLooks {
         return truth;
     }
 
-    // The deaths of a segment made at once, when none of them changes what the rolls look for.
-    bool makeAtOnce(const Tally& tally) {
-        if (tally.deaths[kDoctorsFace] > 0) {
-            return false;  // fewer doctors save fewer: the saves after it change
-        }
-        std::uint64_t deaths = 0;
+    // The counts after a segment's deaths, and whether they can be made at once: when none of
+    // them changes what the rolls look for.
+    struct SegmentDeaths {
         std::array<float, 6> after{};
+        bool atOnce = true;
+        bool leaveFollowers = true;  // the recount after them is above 0, if it is watched
+    };
+
+    SegmentDeaths deathsOf(const Tally& tally) const {
+        SegmentDeaths d;
+        // A doctor's death changes the saves after it: fewer doctors save fewer.
+        d.atOnce = tally.deaths[kDoctorsFace] == 0;
         for (std::uint32_t face = 0; face < 6; ++face) {
             const float count = g_.*kByFace[face];
-            after[face] = afterUnitSteps(count, UnitStep::kDown, tally.deaths[face]);
-            if (tally.deaths[face] > 0 && after[face] < 1) {
-                return false;
+            d.after[face] = afterUnitSteps(count, UnitStep::kDown, tally.deaths[face]);
+            if (tally.deaths[face] > 0 && d.after[face] < 1) {
+                d.atOnce = false;
             }
-            deaths += tally.deaths[face];
         }
-        const std::int64_t lowered = static_cast<std::int64_t>(deaths) * kOneInUnits;
-        if (countsTotal_ && total_ > 0 && total_ - lowered <= 0) {
-            return false;
+        if (watchTotal_) {
+            GameState afterwards = g_;
+            for (std::uint32_t face = 0; face < 6; ++face) {
+                afterwards.*kByFace[face] = d.after[face];
+            }
+            d.leaveFollowers = store(headCount(afterwards)) > 0;
+            d.atOnce = d.atOnce && d.leaveFollowers;
         }
+        return d;
+    }
+
+    void makeAtOnce(const Tally& tally, const SegmentDeaths& deaths) {
         for (std::uint32_t face = 0; face < 6; ++face) {
-            g_.*kByFace[face] = after[face];
+            g_.*kByFace[face] = deaths.after[face];
         }
-        total_ -= countsTotal_ ? lowered : 0;
         made_ += static_cast<std::uint32_t>(tally.rolls);
         left_ -= static_cast<std::uint32_t>(tally.rolls);
-        return true;
     }
 
     GameState& g_;
     Settlement settlement_;
     Place at_;
     std::uint32_t left_;
+    drawSegments::Parse parse_;
     std::uint32_t made_ = 0;
     std::uint32_t lastFace_ = 0;
-    bool countsTotal_ = false;  // some count is below 0: the total tells when nobody is left
-    std::int64_t total_ = 0;    // in units, when counted
+    bool watchTotal_ = false;        // the followers could be counted as 0 before the next look
+    bool recountEachDeath_ = false;  // in the rolls walked one by one, where they could
+    std::uint64_t walkEnd_ = std::numeric_limits<std::uint64_t>::max();
     bool mustLookAgain_ = false;
     float* lastStruck_ = nullptr;  // the count the last roll lowered, if it killed
     float beforeLastDeath_ = 0;
 };
 
-bool victimRollsOnTheGenerator(GameState& g, Generator& generator) {
+bool victimRollsOnTheGenerator(GameState& g, Generator& generator, drawSegments::Parse parse) {
     const std::uint32_t allowed = rollsAllowed(g);
     Place at{1, generator.state()};
     std::uint32_t rolls = 0;
     std::uint32_t lastFace = 0;
     bool followersLeft = true;
-    bool recount = true;
-    Settlement settlement;
+    // Each pass ends where an occupation emptied or nobody is counted: the rolls look again.
     while (rolls < allowed) {
-        if (recount) {
-            g.followers = store(headCount(g));
-            if (g.followers == 0) {
-                followersLeft = false;
-                break;
-            }
-            if (!anyoneToStrike(g)) {
-                break;
-            }
-            settlement = survey(g);
-            recount = false;
+        g.followers = store(headCount(g));
+        if (g.followers == 0) {
+            followersLeft = false;
+            break;
         }
-        if (settlement.changeable == 0 || noCountBelowZero(g) || countsInUnits(g)) {
-            RollsBetweenLooks between(g, settlement, at, allowed - rolls);
-            between.run();
-            at = between.place();
-            rolls += between.made();
-            lastFace = between.lastFace();
-            g.followers = between.followersAtLastRoll();
-            recount = true;  // an occupation emptied or nobody is counted: look again
-            continue;
+        if (!anyoneToStrike(g)) {
+            break;
         }
-        // Negative counts that the integer total cannot hold: a recount after every death.
-        const Hit hit = nextHit(at, settlement.present);
-        lastFace = hit.face;
-        at = afterRoll(hit);
-        if ((settlement.changeable >> hit.face & 1u) != 0) {
-            const std::uint32_t save =
-                kStepsAhead[kSaveDrawOfFace[hit.face] - 1].apply(hit.state) >> 1;
-            if (wholeOfScaledDraw(save, 100) >= 100 - settlement.failingSaves) {
-                float& struck = g.*kByFace[hit.face];
-                struck = unitStep(struck, UnitStep::kDown);
-                recount = true;
-            }
-        }
-        ++rolls;
+        RollsBetweenLooks between(g, survey(g), at, allowed - rolls, parse);
+        between.run();
+        at = between.place();
+        rolls += between.made();
+        lastFace = between.lastFace();
+        g.followers = between.followersAtLastRoll();
     }
     if (rolls > 0) {
         g.victimJob = store(Extended(lastFace + 1));

@@ -91,12 +91,15 @@ struct Parsed {
 // first draw. The form the widest vector unit of this machine runs.
 void parseSegments(const Plan& plan, const States& first, Parsed& parsed);
 
+// A parse in one of its forms: parseSegments, or a Variant's.
+using Parse = void (*)(const Plan& plan, const States& first, Parsed& parsed);
+
 // Every form the parse is compiled in, to be called one by one (the tests run each that this
 // machine has against the literal rolls), the narrowest first.
 struct Variant {
     const char* name;
     bool (*runsHere)();
-    void (*parse)(const Plan&, const States&, Parsed&);
+    Parse parse;
 };
 std::span<const Variant> variants();
 

@@ -117,8 +117,12 @@ Task<> mainMenu(GameState& g, Console& console) {
 }
 
 void simulateTurn(GameState& g, RandomSource& random) {
+    simulateTurnWith(g, random, drawSegments::parseSegments);
+}
+
+void simulateTurnWith(GameState& g, RandomSource& random, drawSegments::Parse parse) {
     runFoodPhase(g, random);
-    runPlaguePhase(g, random);
+    runPlaguePhaseWith(g, random, parse);
     runRaiderPhase(g, random);
     runMoodHousingPhase(g);
     runForestPhase(g, random);

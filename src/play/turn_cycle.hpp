@@ -5,6 +5,7 @@
 
 #include "console/console.hpp"
 #include "game/game_state.hpp"
+#include "numerics/draw_segments.hpp"
 #include "numerics/random.hpp"
 
 namespace numenhold {
@@ -15,6 +16,8 @@ Task<> showEvents(GameState& g, Console& console, QuestionId asked = QuestionId:
 void showStatus(const GameState& g, Console& console);
 Task<> mainMenu(GameState& g, Console& console);
 void simulateTurn(GameState& g, RandomSource& random);
+// The same turn with the plague's segments parsed by the form given (see runPlaguePhaseWith).
+void simulateTurnWith(GameState& g, RandomSource& random, drawSegments::Parse parse);
 
 // The questions at which a program run can be taken up again from its data alone (the world,
 // the generator, the screen and the answer typed so far; see RunCheckpoint): the events

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/phases.hpp"
+#include "plague_hunt_states.hpp"
 #include "support/awkward_values.hpp"
 #include "support/scripted_random.hpp"
 #include "support/state_bits.hpp"
@@ -259,13 +260,14 @@ TEST(PlaguePhase, RollsEndWhenNoOccupationHoldsAWholeFollower) {
 
 // The rolls on the game's generator against the same rolls drawn one by one as they are
 // written: every field, the generator's state and the number of draws, bit for bit.
-void expectTheLiteralRolls(const GameState& start, std::uint32_t seed) {
+void expectTheLiteralRolls(const GameState& start, std::uint32_t seed,
+                           drawSegments::Parse parse = drawSegments::parseSegments) {
     Generator onTheGenerator(seed);
     Generator oneByOne(seed);
     testing::DrawsOneByOne literal(oneByOne);
     GameState fast = start;
     GameState slow = start;
-    runPlaguePhase(fast, onTheGenerator);
+    runPlaguePhaseWith(fast, onTheGenerator, parse);
     runPlaguePhase(slow, literal);
     testing::expectSameBits(fast, slow, start);
     EXPECT_EQ(onTheGenerator.state(), oneByOne.state()) << testing::describe(start);
@@ -277,9 +279,9 @@ struct Plague {
     People people;
 };
 
-// Counts that the integer total of the followers cannot hold (tiny, 2^24 and over) beside
-// counts that deaths lower, doctors who save some and die, occupations that die out, and
-// negative fractions, which leave the rolls only the literal way.
+// Tiny counts and counts of 2^24 and over beside counts that deaths lower, doctors who save some
+// and die, occupations that die out, and negative fractions, which can bring the followers'
+// recount to 0 or below while the rolls go on.
 const Plague kAwkwardPlagues[] = {
     {"1E-30 doctors", {.civilians = 3000, .doctors = 1e-30f, .soldiers = 2000}},
     {"half a doctor", {.farmers = 4000.5f, .doctors = 0.5f, .firefighters = 1e-30f}},
@@ -294,6 +296,31 @@ const Plague kAwkwardPlagues[] = {
     {"nearly nobody, counted in units", {.civilians = 300, .farmers = -298.5f}},
     {"forty doctors beside 1E-30", {.civilians = 3000, .doctors = 40, .woodcutters = 1e-30f}},
     {"doctors above 100 and a tiny count", {.civilians = 4000, .doctors = 150, .soldiers = 1e-30f}},
+    {"half a soldier starved below 0 beside 1E-30",
+     {.civilians = 3000, .soldiers = -0.5f, .firefighters = 1e-30f}},
+    {"a negative fraction beside 1E-30 and 2^24 and over",
+     {.farmers = 2500.75f, .doctors = 1e-30f, .soldiers = -0.5f, .woodcutters = 16777218}},
+    {"a handful less a negative fraction", {.civilians = 5, .farmers = -4.5f, .doctors = 1e-30f}},
+    {"nearly nobody beside 1E-30", {.civilians = 7, .farmers = -6.25f, .woodcutters = 1e-30f}},
+};
+
+// Counts that cancel: the recount of -2^85 farmers, 2^85 woodcutters and civilians a little
+// over 2^20 rounds to 2^21, and falls to 0 when the civilians reach 2^20, thousands of rolls
+// into a plague of hundreds of thousands. With a negative count more it falls below 0 without
+// reaching it, and the rolls go on to the end.
+const Plague kCancellingPlagues[] = {
+    {"the followers counted as 0 partway",
+     {.civilians = 1049576, .farmers = -0x1p85f, .woodcutters = 0x1p85f}},
+    {"the followers counted as 0 partway, with doctors who save",
+     {.civilians = 1049576, .farmers = -0x1p85f, .doctors = 30, .woodcutters = 0x1p85f}},
+    {"the followers counted below 0 partway",
+     {.civilians = 1049576,
+      .farmers = -0x1p85f,
+      .soldiers = 2000,
+      .woodcutters = 0x1p85f,
+      .firefighters = -5}},
+    {"the followers counted as 0 at the first death",
+     {.civilians = 1048577, .farmers = -0x1p85f, .woodcutters = 0x1p85f}},
 };
 
 TEST(PlaguePhase, RollsWithAwkwardCountsMatchTheLiteralRolls) {
@@ -301,6 +328,20 @@ TEST(PlaguePhase, RollsWithAwkwardCountsMatchTheLiteralRolls) {
         for (std::uint32_t seed : {1u, 2654435761u, 4000000000u}) {
             SCOPED_TRACE(plague.what);
             expectTheLiteralRolls(settlement(plague.people, 50), seed);
+        }
+    }
+}
+
+TEST(PlaguePhase, RollsWhereTheFollowersCountedFallToZeroMatchTheLiteralRolls) {
+    for (const Plague& plague : kCancellingPlagues) {
+        for (std::uint32_t seed : {5u, 3141592653u}) {
+            SCOPED_TRACE(plague.what);
+            expectTheLiteralRolls(settlement(plague.people, 50), seed);
+            expectTheLiteralRolls(settlement(plague.people, 0), seed);  // an outbreak
+            GameState g = settlement(plague.people, 50);
+            Generator generator(seed);
+            runPlaguePhase(g, generator);
+            EXPECT_LE(g.followers, 0);  // the rolls did get there
         }
     }
 }
@@ -403,6 +444,27 @@ TEST(PlaguePhase, FarmingGamesPlaguesMatchTheLiteralRolls) {
     for (const FarmingPlague& plague : kFarmingPlagues) {
         SCOPED_TRACE(plague.what);
         expectTheLiteralRolls(settlement(plague.people, plague.plague), plague.generatorState);
+    }
+}
+
+// The hunt's hard states (its benchmark plays thousands), those whose rolls are few enough to
+// be made one by one here: small totals, totals near 0, and huge counts that cancel; with every
+// form of the parse this machine runs.
+TEST(PlaguePhase, HuntStatesWithSmallTotalsMatchTheLiteralRolls) {
+    for (const drawSegments::Variant& form : drawSegments::variants()) {
+        if (!form.runsHere()) {
+            continue;
+        }
+        SCOPED_TRACE(form.name);
+        for (std::uint32_t index = 0; index < 600 && !HasFailure(); ++index) {
+            const plagueHunt::HuntState s = plagueHunt::huntState(1, index);
+            const float followers = store(headCount(s.start));
+            if (followers > 60000 || followers < -60000) {
+                continue;
+            }
+            SCOPED_TRACE(plagueHunt::describeHuntState(s));
+            expectTheLiteralRolls(s.start, s.generatorState, form.parse);
+        }
     }
 }
 
