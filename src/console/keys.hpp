@@ -50,6 +50,27 @@ class MemoryBytes : public ByteSource {
     std::size_t at_ = 0;
 };
 
+// One burst of bytes that the caller holds, as a stream whose end is the burst's end: for the
+// runs that are handed their input a burst at a time (the library, the page).
+class BurstBytes : public ByteSource {
+  public:
+    void set(std::string_view bytes) {
+        bytes_ = bytes;
+        at_ = 0;
+    }
+    std::optional<std::uint8_t> readByte() override {
+        if (at_ >= bytes_.size()) {
+            return std::nullopt;
+        }
+        return static_cast<std::uint8_t>(bytes_[at_++]);
+    }
+    std::optional<std::uint8_t> readFollowingByte() override { return readByte(); }
+
+  private:
+    std::string_view bytes_;
+    std::size_t at_ = 0;
+};
+
 // Where a front end reads its keys from, to hand them to the game.
 class KeySource {
   public:

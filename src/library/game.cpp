@@ -86,26 +86,6 @@ Ending endingOf(RunEnd end) {
     return Ending::kInputEnded;
 }
 
-// The bytes of one call of key(), for the game's key decoder; their end is the end of the burst.
-class BurstBytes : public ByteSource {
-  public:
-    void set(std::string_view bytes) {
-        bytes_ = bytes;
-        at_ = 0;
-    }
-    std::optional<std::uint8_t> readByte() override {
-        if (at_ >= bytes_.size()) {
-            return std::nullopt;
-        }
-        return static_cast<std::uint8_t>(bytes_[at_++]);
-    }
-    std::optional<std::uint8_t> readFollowingByte() override { return readByte(); }
-
-  private:
-    std::string_view bytes_;
-    std::size_t at_ = 0;
-};
-
 // A key that does nothing at the question that waits, whatever came before: a character beyond
 // the longest answer, and Backspace, Left or Escape with nothing typed. A copy need not get it.
 bool changesNothing(Key key, const std::string& typed) {

@@ -126,13 +126,6 @@ void ProgramRun::noteQuestion() {
     lastSeen_ = asked;
 }
 
-std::optional<std::uint8_t> ProgramRun::Burst::readByte() {
-    if (at_ >= bytes_.size()) {
-        return std::nullopt;
-    }
-    return static_cast<std::uint8_t>(bytes_[at_++]);
-}
-
 void ProgramRun::Tracker::cellChanged(const Screen& screen, int row, int column) {
     changed |= RowSet{1} << (row - 1);
     next_.cellChanged(screen, row, column);

@@ -122,21 +122,6 @@ class ProgramRun {
         std::uint64_t questions_ = 0;
     };
 
-    // The bytes of one feed, for the key decoder; their end is the end of the burst.
-    class Burst : public ByteSource {
-      public:
-        void set(std::string_view bytes) {
-            bytes_ = bytes;
-            at_ = 0;
-        }
-        std::optional<std::uint8_t> readByte() override;
-        std::optional<std::uint8_t> readFollowingByte() override { return readByte(); }
-
-      private:
-        std::string_view bytes_;
-        std::size_t at_ = 0;
-    };
-
     void deliver(std::optional<Key> key);
     void settle();
     void noteQuestion();
@@ -147,7 +132,7 @@ class ProgramRun {
     Console console_;
     GameState state_;
     Generator generator_;
-    Burst burst_;
+    BurstBytes burst_;  // the bytes of one feed, for the key decoder
     KeyDecoder decoder_;
     std::optional<RunEnd> end_;
     TurnPlace place_;
