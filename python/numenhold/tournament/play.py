@@ -18,13 +18,16 @@ _QUESTION_LINES = (
     (" correct? (input 2 for no. input any other number to continue.", "reassign confirm"),
     ("(Input 0 to cancel.)", "reassign how many"),
     ("5 kill all raiders at a cost of 5000", "spell"),
+    ("To little wood", "too little wood"),
+    ("(ERROR You can't have more than 99 doctors.)", "too many doctors"),
 )
 
 
 def question_of(game):
     """The question that waits, named from the screen: 'title', 'introduction', 'events',
     'menu', 'reassign from', 'reassign how many', 'reassign to', 'reassign confirm', 'build',
-    'build how many', 'spell', 'quit', 'game over', or 'other'."""
+    'build how many', 'too little wood', 'too few', 'too many doctors', 'spell', 'quit',
+    'game over', or 'other'."""
     row = game.cursor[0]
     screen = game.screen
     if screen[0] == "Events:" and row <= 12:
@@ -45,6 +48,8 @@ def question_of(game):
     for text, name in _QUESTION_LINES:
         if above == text:
             return name
+    if above.startswith("(ERROR To few "):
+        return "too few"
     return "other"
 
 
@@ -126,8 +131,8 @@ def _without_choice(state):
 def play_game(strategy, name, seed, turn_limit, step_limit, record_answers=False):
     """Plays one game. Returns (row, game, answers): the row is a dict of seed, strategy,
     turns, peak_followers, ending, answers, answers_digest and last_events; answers the list of
-    answers given (title and introduction included) when record_answers, else None. A strategy
-    that raises raises StrategyError from the original exception."""
+    answers given (title and introduction included, as in the step limit) when record_answers,
+    else None. A strategy that raises raises StrategyError from the original exception."""
     game = numenhold.Game(state=seed)
     rng = strategy_random(name, seed)
     answers_digest = hashlib.sha256()
