@@ -40,6 +40,22 @@ if(NUMENHOLD_TESTS)
   add_test(NAME python_installed
     COMMAND ${PROJECT_SOURCE_DIR}/tests/python/installed_test.sh ${CMAKE_COMMAND}
             ${PROJECT_BINARY_DIR} ${Python_EXECUTABLE} ${numenhold_python_site})
+  # The tournaments (python/numenhold/tournament/), over the built module through the stand-in
+  # package in tests/python/shim/. The Dask ones are skipped where dask.distributed is missing,
+  # unless NUMENHOLD_REQUIRE_DASK is set (scripts/test sets it).
+  set(numenhold_tournament_env
+    PYTHONPATH=${PROJECT_SOURCE_DIR}/tests/python/shim:${PROJECT_SOURCE_DIR}/tests/python
+    NUMENHOLD_MODULE_DIR=${NUMENHOLD_PYTHON_DIR}
+    NUMENHOLD_REPLAY=$<TARGET_FILE:numenhold-replay>)
+  add_test(NAME python_tournament
+    COMMAND ${CMAKE_COMMAND} -E env ${numenhold_tournament_env}
+            ${Python_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/python/tournament_test.py -v)
+  add_test(NAME python_tournament_dask
+    COMMAND ${CMAKE_COMMAND} -E env ${numenhold_tournament_env}
+            ${Python_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/python/tournament_dask_test.py -v)
   set_tests_properties(python_module PROPERTIES LABELS unit TIMEOUT 300)
+  set_tests_properties(python_tournament PROPERTIES LABELS unit TIMEOUT 300)
+  set_tests_properties(python_tournament_dask PROPERTIES LABELS "unit;dask" TIMEOUT 300
+    SKIP_RETURN_CODE 77)
   set_tests_properties(python_installed PROPERTIES LABELS packaging TIMEOUT 120)
 endif()

@@ -3,6 +3,7 @@ plays it, writes its rows and its summary to files of its own, and returns the s
 same function runs serially, on this machine's processes and on Dask workers, and a task gives
 the same files wherever and however often it runs."""
 import concurrent.futures
+import hashlib
 import os
 import traceback
 from dataclasses import dataclass
@@ -123,10 +124,10 @@ class DaskEngine:
     def run(self, tasks):
         import distributed
 
-        # Names of their own, so that a task submitted twice (a rerun from the same client)
-        # is the same task, and its result is dropped as soon as it is read.
-        futures = self.client.map(run_task, tasks, key=[f"numenhold-{t.name}" for t in tasks],
-                                  pure=False)
+        # Each task a name of its own, made from everything it is (its folder and limits too:
+        # two tournaments from one client must not share a result); each result is dropped as
+        # soon as it is read.
+        futures = self.client.map(run_task, tasks, key=[_key(t) for t in tasks], pure=False)
         completed = distributed.as_completed(futures)
         del futures
         try:
@@ -142,6 +143,12 @@ class DaskEngine:
             self.client.close()
         if self._cluster is not None:
             self._cluster.close()
+
+
+def _key(task):
+    fields = (task.strategy, task.start, task.stop, task.turn_limit, task.step_limit,
+              os.path.abspath(task.output), repr(task.spec))
+    return f"numenhold-{task.name}-{hashlib.sha256(repr(fields).encode()).hexdigest()[:16]}"
 
 
 def make_engine(name, workers=None, address=None):
