@@ -42,7 +42,8 @@ class Progress:
         now = time.monotonic()
         if self.first is None:
             self.first = done  # the games of an earlier run count for nothing in the rate
-        if done < everything and now - self.shown < (0.2 if self.tty else 10):
+        if done < everything and (now - self.shown < (0.2 if self.tty else 10) or
+                                  (not self.tty and done == self.first)):
             return
         self.shown = now
         played = done - self.first

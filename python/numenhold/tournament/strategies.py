@@ -52,9 +52,7 @@ balanced.__doc__ = ("Farmers 40 %, soldiers 10 %, doctors, woodcutters and firef
 
 
 def gambler(observation, rng):
-    """Random answers: mostly goes on, now and then reassigns or builds a random amount. It can
-    answer 0 at "how many do you want to build?", which asks again: the step limit ends such a
-    game."""
+    """Random answers: mostly goes on, now and then reassigns or builds a random amount."""
     question = observation.question
     if question == "menu":
         return rng.choice("1111111234")
