@@ -6,6 +6,7 @@ Run by ctest (python_tournament) with PYTHONPATH at tests/python/shim (the numen
 over the built module) and tests/python, and NUMENHOLD_REPLAY the replay tool.
 """
 import csv
+import itertools
 import json
 import os
 import pathlib
@@ -64,11 +65,13 @@ class Questions(unittest.TestCase):
 
 
 def answers_in_turn(*menu_answers):
-    """A strategy that answers the menu with the given answers in turn."""
+    """A strategy for one game that answers the menu with the given answers in turn."""
+    menus = itertools.count()
+
     def strategy(observation, rng):
         if observation.question != "menu":
             return ""
-        return menu_answers[observation.step % len(menu_answers)]
+        return menu_answers[next(menus) % len(menu_answers)]
     return strategy
 
 
@@ -85,6 +88,14 @@ class Limits(unittest.TestCase):
                 self.assertEqual(row["turns"], onward["turns"])
                 self.assertEqual((row["ending"], row["peak_followers"]),
                                  (onward["ending"], onward["peak_followers"]))
+
+    def test_a_strategy_that_changes_its_quantities_changes_nothing_else(self):
+        redisplaying = answers_in_turn("4", "1")
+
+        def meddler(observation, rng):
+            observation.quantities.clear()
+            return redisplaying(observation, rng)
+        self.assertEqual(self.play(meddler), self.play(answers_in_turn("4", "1")))
 
     def test_a_game_ends_at_the_turn_limit_or_the_step_limit(self):
         stuck_at_build = answers_in_turn("3")  # 'build' then 'how many' answered '': forever
@@ -198,6 +209,17 @@ class Results(Folder):
         again = tournament.run(["feeder", spec], range(1, 61), self.folder, turn_limit=40,
                                games_per_task=25, replay_checks=0)
         self.assertEqual((again.skipped, again.digest), (3, outcome.digest))
+
+    def test_strategies_whose_names_make_the_same_file_name_keep_files_of_their_own(self):
+        names = ["x:y", "x_y", "x y"]
+        outcome = tournament.run([(name, strategies.onward) for name in names], range(1, 11),
+                                 self.folder, games_per_task=5, replay_checks=0)
+        self.assertEqual(len(list((self.folder / "tasks").glob("*.csv"))), 6)
+        self.assertEqual({n: t["games"] for n, t in outcome.totals.strategies.items()},
+                         dict.fromkeys(names, 10))
+        again = tournament.run([(name, strategies.onward) for name in names], range(1, 11),
+                               self.folder, games_per_task=5, replay_checks=0)
+        self.assertEqual((again.skipped, again.digest), (6, outcome.digest))
 
     def test_an_answer_the_game_cannot_take_is_the_strategys_error(self):
         def accented(observation, rng):

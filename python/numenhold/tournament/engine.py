@@ -4,6 +4,7 @@ same function runs serially, on this machine's processes and on Dask workers, an
 the same files wherever and however often it runs."""
 import concurrent.futures
 import hashlib
+import itertools
 import os
 import traceback
 from dataclasses import dataclass
@@ -86,13 +87,20 @@ class ProcessEngine:
         self.workers = workers or os.cpu_count()
 
     def run(self, tasks):
+        waiting = iter(tasks)
         with concurrent.futures.ProcessPoolExecutor(self.workers) as pool:
-            futures = [pool.submit(run_task, task) for task in tasks]
+            running = {pool.submit(run_task, task)
+                       for task in itertools.islice(waiting, window(self.workers))}
             try:
-                for future in concurrent.futures.as_completed(futures):
-                    yield future.result()
+                while running:
+                    done, running = concurrent.futures.wait(
+                        running, return_when=concurrent.futures.FIRST_COMPLETED)
+                    for future in done:
+                        for task in itertools.islice(waiting, 1):
+                            running.add(pool.submit(run_task, task))
+                        yield future.result()
             finally:
-                for future in futures:
+                for future in running:
                     future.cancel()
 
     def close(self):
@@ -127,11 +135,17 @@ class DaskEngine:
         # Each task a name of its own, made from everything it is (its folder and limits too:
         # two tournaments from one client must not share a result); each result is dropped as
         # soon as it is read.
-        futures = self.client.map(run_task, tasks, key=[_key(t) for t in tasks], pure=False)
-        completed = distributed.as_completed(futures)
-        del futures
+        waiting = iter(tasks)
+
+        def submit(count):
+            batch = list(itertools.islice(waiting, count))
+            return self.client.map(run_task, batch, key=[_key(t) for t in batch], pure=False)
+
+        completed = distributed.as_completed(submit(window(self.workers)))
         try:
             for future in completed:
+                for more in submit(1):
+                    completed.add(more)
                 summary = future.result()
                 future.release()
                 yield summary
@@ -143,6 +157,12 @@ class DaskEngine:
             self.client.close()
         if self._cluster is not None:
             self._cluster.close()
+
+
+def window(workers):
+    """Tasks handed out at a time: enough to keep every worker busy while results travel, few
+    enough that nothing holds a state for every task of a long tournament."""
+    return max(16, 8 * workers)
 
 
 def _key(task):

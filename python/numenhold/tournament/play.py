@@ -58,7 +58,8 @@ class Observation:
     world's quantities by name, as Game.state), `screen` (the 25 rows), `turn` (turns passed),
     `step` (answers given by the strategy) and `seed`."""
 
-    __slots__ = ("question", "turn", "step", "seed", "_game", "_quantities", "_screen")
+    __slots__ = ("question", "turn", "step", "seed", "_game", "_quantities", "_known",
+                 "_screen")
 
     def __init__(self, game, question, turn, step, seed, quantities=None):
         self._game = game
@@ -66,13 +67,16 @@ class Observation:
         self.turn = turn
         self.step = step
         self.seed = seed
-        self._quantities = quantities
+        self._quantities = self._known = quantities
         self._screen = None
 
     @property
     def quantities(self):
         if self._quantities is None:
             self._quantities = self._game.state
+        elif self._quantities is self._known:
+            # The strategy's own copy: what it does to it never reaches the tournament's.
+            self._quantities = dict(self._known)
         return self._quantities
 
     @property
@@ -166,6 +170,8 @@ def play_game(strategy, name, seed, turn_limit, step_limit, record_answers=False
             if state is None:
                 state = game.state
                 peak = max(peak, state["followers"])
+            if question == "menu":
+                before = _without_choice(dict(state))
             observation = Observation(game, question, turns, given - 2, seed, state)
             try:
                 text = strategy(observation, rng)
@@ -173,8 +179,6 @@ def play_game(strategy, name, seed, turn_limit, step_limit, record_answers=False
                 raise StrategyError(f"strategy {name} raised at seed {seed}") from error
             if not isinstance(text, str):
                 text = str(text)
-            if question == "menu":
-                before = _without_choice(dict(observation.quantities))
         try:
             game.answer(text)
         except ValueError as error:

@@ -21,8 +21,13 @@ SURVIVAL_TURNS = (1, 2, 5, 10, 20, 50, 100, 200, 500, 1000)
 
 
 def file_name(strategy):
-    """A strategy's name as part of a file name."""
-    return re.sub(r"[^A-Za-z0-9_.-]", "_", strategy)
+    """A strategy's name as part of a file name: the name itself when it is made of letters,
+    digits, '_', '.' and '-' only; else those, and a hash of the name, so that 'a:b' and 'a_b'
+    keep files of their own."""
+    safe = re.sub(r"[^A-Za-z0-9_.-]", "_", strategy)
+    if safe == strategy:
+        return safe
+    return f"{safe}~{hashlib.sha256(strategy.encode()).hexdigest()[:8]}"
 
 
 def error_row(strategy, seed):
