@@ -108,7 +108,14 @@ def main(argv=None):
         except Exception as error:
             parser.error(f"strategy {name}: {error}")
 
-    engine = make_engine(arguments.engine, arguments.workers, arguments.address)
+    try:
+        engine = make_engine(arguments.engine, arguments.workers, arguments.address)
+    except ImportError as missing:
+        parser.error(f"--engine {arguments.engine} needs Dask: {missing} (Debian: "
+                     "python3-distributed)")
+    except OSError as error:
+        sys.stderr.write(f"no Dask scheduler at {arguments.address}: {error}\n")
+        return 1
     try:
         outcome = run(arguments.strategies, arguments.seeds, arguments.output,
                       turn_limit=arguments.turns, step_limit=arguments.steps, engine=engine,
