@@ -32,7 +32,9 @@ set_target_properties(numenhold_python PROPERTIES OUTPUT_NAME _numenhold
   LIBRARY_OUTPUT_DIRECTORY ${NUMENHOLD_PYTHON_DIR}/numenhold)
 
 # The package's Python files beside the module, so that the build tree imports as installed.
-set(numenhold_python_files __init__.py _numenhold.pyi py.typed env.py)
+set(numenhold_python_files __init__.py _numenhold.pyi py.typed env.py tournament/__init__.py
+  tournament/__main__.py tournament/engine.py tournament/play.py tournament/results.py
+  tournament/strategies.py)
 set(numenhold_python_copies)
 foreach(file IN LISTS numenhold_python_files)
   add_custom_command(OUTPUT ${NUMENHOLD_PYTHON_DIR}/numenhold/${file}
@@ -52,8 +54,9 @@ install(CODE "
   if(NOT numenhold_site_result EQUAL 0 OR numenhold_site STREQUAL \"\")
     message(FATAL_ERROR \"no site directory below \${CMAKE_INSTALL_PREFIX}\")
   endif()
-  file(INSTALL DESTINATION \"\${numenhold_site}/numenhold\" TYPE FILE FILES
-    \"$<TARGET_FILE:numenhold_python>\" ${numenhold_python_copies})
+  file(INSTALL DESTINATION \"\${numenhold_site}\" TYPE DIRECTORY FILES
+    \"${NUMENHOLD_PYTHON_DIR}/numenhold\" FILES_MATCHING PATTERN \"*.py\" PATTERN \"*.pyi\"
+    PATTERN \"py.typed\" PATTERN \"_numenhold*\" PATTERN \"__pycache__\" EXCLUDE)
   " COMPONENT python EXCLUDE_FROM_ALL)
 
 if(NUMENHOLD_TESTS)
@@ -68,7 +71,21 @@ if(NUMENHOLD_TESTS)
   add_test(NAME python_pip
     COMMAND ${PROJECT_SOURCE_DIR}/tests/python/pip_test.sh ${PROJECT_SOURCE_DIR}
             ${Python_EXECUTABLE})
+  # The tournaments (python/numenhold/tournament/), from the package as built. The Dask ones are skipped where dask.distributed is missing,
+  # unless NUMENHOLD_REQUIRE_DASK is set (scripts/test sets it).
+  set(numenhold_tournament_env
+    PYTHONPATH=${NUMENHOLD_PYTHON_DIR}:${PROJECT_SOURCE_DIR}/tests/python
+    NUMENHOLD_REPLAY=$<TARGET_FILE:numenhold-replay>)
+  add_test(NAME python_tournament
+    COMMAND ${CMAKE_COMMAND} -E env ${numenhold_tournament_env}
+            ${Python_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/python/tournament_test.py -v)
+  add_test(NAME python_tournament_dask
+    COMMAND ${CMAKE_COMMAND} -E env ${numenhold_tournament_env}
+            ${Python_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/python/tournament_dask_test.py -v)
   set_tests_properties(python_module PROPERTIES LABELS unit TIMEOUT 300)
+  set_tests_properties(python_tournament PROPERTIES LABELS unit TIMEOUT 300)
+  set_tests_properties(python_tournament_dask PROPERTIES LABELS "unit;dask" TIMEOUT 300
+    SKIP_RETURN_CODE 77)
   set_tests_properties(python_installed PROPERTIES LABELS packaging TIMEOUT 120)
   set_tests_properties(python_pip PROPERTIES LABELS packaging TIMEOUT 600 SKIP_RETURN_CODE 77)
 endif()

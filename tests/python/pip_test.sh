@@ -46,6 +46,9 @@ case $where in
   "$tmp"/v/lib/python3*/site-packages/numenhold/_numenhold.*) ;;
   *) fail "numenhold was imported from $where, not from the venv" ;;
 esac
+# The tournaments come with it, and their command.
+"$tmp/v/bin/numenhold-tournament" --help >"$tmp/log" 2>&1 ||
+  { cat "$tmp/log"; fail "no numenhold-tournament command in the venv"; }
 # pyproject.toml's version is the game's.
 version=$(cd "$tmp" && "$tmp/v/bin/python" -c 'import numenhold; print(numenhold.__version__)')
 shown=$("$tmp/v/bin/pip" show numenhold 2>&1)
