@@ -32,24 +32,6 @@ class ByteSource {
     virtual std::optional<std::uint8_t> readFollowingByte() = 0;
 };
 
-// Bytes held in memory, as a stream: for the replay tool and the tests.
-class MemoryBytes : public ByteSource {
-  public:
-    explicit MemoryBytes(std::string_view bytes = {}) : bytes_(bytes) {}
-    void append(std::string_view bytes) { bytes_ += bytes; }
-    std::optional<std::uint8_t> readByte() override {
-        if (at_ >= bytes_.size()) {
-            return std::nullopt;
-        }
-        return static_cast<std::uint8_t>(bytes_[at_++]);
-    }
-    std::optional<std::uint8_t> readFollowingByte() override { return readByte(); }
-
-  private:
-    std::string bytes_;
-    std::size_t at_ = 0;
-};
-
 // One burst of bytes that the caller holds, as a stream whose end is the burst's end: for the
 // runs that are handed their input a burst at a time (the library, the page).
 class BurstBytes : public ByteSource {
@@ -66,9 +48,29 @@ class BurstBytes : public ByteSource {
     }
     std::optional<std::uint8_t> readFollowingByte() override { return readByte(); }
 
+  protected:
+    // The same bytes and more, where they now are: the place read up to stays.
+    void extend(std::string_view bytes) { bytes_ = bytes; }
+
   private:
     std::string_view bytes_;
     std::size_t at_ = 0;
+};
+
+// Bytes held in memory, as a stream that can be added to: for the replay tool and the tests.
+class MemoryBytes : public BurstBytes {
+  public:
+    explicit MemoryBytes(std::string_view bytes = {}) : held_(bytes) { extend(held_); }
+    // The stream reads its own bytes: a copy would read another's.
+    MemoryBytes(const MemoryBytes&) = delete;
+    MemoryBytes& operator=(const MemoryBytes&) = delete;
+    void append(std::string_view bytes) {
+        held_ += bytes;
+        extend(held_);
+    }
+
+  private:
+    std::string held_;
 };
 
 // Where a front end reads its keys from, to hand them to the game.

@@ -4,7 +4,7 @@
 #   cmake -DCTEST=ctest -DBUILD=build -P tests/tools/test_labels_check.cmake
 
 cmake_minimum_required(VERSION 3.25)
-set(labels unit terminal tools packaging soak browser)
+set(labels unit terminal tools packaging soak browser dask)
 execute_process(COMMAND ${CTEST} --show-only=json-v1 WORKING_DIRECTORY ${BUILD}
   OUTPUT_VARIABLE json RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
