@@ -1,4 +1,5 @@
-"""Tournaments serially and on processes: the questions named from the screen, the turn and step
+"""Tournaments serially and on processes: the strategies see the game's own question names, the
+turn and step
 limits, results that do not depend on how the seeds are cut into tasks or on the engine,
 resuming, a strategy that raises, the replay check and the command.
 
@@ -34,35 +35,49 @@ class Folder(unittest.TestCase):
 
 
 class Questions(unittest.TestCase):
-    def test_each_question_of_a_scripted_game_is_named(self):
-        game = numenhold.Game(state=5)
+    def test_a_strategy_sees_the_games_question_names_and_turns(self):
+        # (question, turn, answer): the tournament answers the title and the introduction.
         script = [
-            ("", "title"), ("", "introduction"), ("", "events"), ("2", "menu"),
-            ("1", "reassign from"), ("10", "reassign how many"), ("2", "reassign to"),
-            ("2", "reassign confirm"), ("", "events"), ("3", "menu"), ("2", "build"),
-            ("1", "build how many"), ("", "too little wood"), ("3", "build"), ("", "events"),
-            ("2", "menu"),
-            ("1", "reassign from"), ("500", "reassign how many"), ("3", "reassign to"),
-            ("1", "reassign confirm"), ("", "too few"), ("", "events"), ("2", "menu"),
-            ("1", "reassign from"), ("100", "reassign how many"), ("3", "reassign to"),
-            ("1", "reassign confirm"), ("", "too many doctors"), ("", "events"),
-            ("6", "menu"), ("1", "spell"),
-            ("", "events"), ("5", "menu"), ("1", "quit"), ("", "events"), ("4", "menu"),
-            ("", "events"), ("5", "menu"), ("3", "quit"),
+            ("events", 0, ""), ("main_menu", 0, "2"), ("reassign_from", 0, "1"),
+            ("reassign_amount", 0, "10"), ("reassign_to", 0, "2"), ("reassign_confirm", 0, "2"),
+            ("events", 0, ""), ("main_menu", 0, "3"), ("build_what", 0, "2"),
+            ("build_amount", 0, "1"), ("build_too_little_wood", 0, ""), ("build_what", 0, "3"),
+            ("events", 0, ""), ("main_menu", 0, "2"), ("reassign_from", 0, "1"),
+            ("reassign_amount", 0, "500"), ("reassign_to", 0, "3"),
+            ("reassign_confirm", 0, "1"), ("reassign_too_few", 0, ""), ("events", 0, ""),
+            ("main_menu", 0, "2"), ("reassign_from", 0, "1"), ("reassign_amount", 0, "100"),
+            ("reassign_to", 0, "3"), ("reassign_confirm", 0, "1"),
+            ("reassign_too_many_doctors", 0, ""), ("events", 0, ""), ("main_menu", 0, "6"),
+            ("spell", 0, "1"), ("events", 0, ""), ("main_menu", 0, "4"),
+            ("events_again", 0, ""), ("main_menu", 0, "1"), ("events", 1, ""),
+            ("main_menu", 1, "5"), ("quit", 1, "1"), ("events", 1, ""), ("main_menu", 1, "1"),
+            ("events", 2, ""), ("main_menu", 2, "5"), ("quit", 2, "3"),
         ]
-        for step, (answer, question) in enumerate(script):
-            with self.subTest(step=step, answer=answer):
-                self.assertEqual(tournament.question_of(game), question)
-                game.answer(answer)
-        self.assertTrue(game.ended)
+        seen = []
 
-    def test_the_game_over_question(self):
+        def scripted(observation, rng):
+            question, turn, answer = script[len(seen)]
+            seen.append((observation.question, observation.turn, answer))
+            return answer
+        row = tournament.play_game(scripted, "test", 5, 300, 5000)[0]
+        self.assertEqual(seen, script)
+        self.assertEqual((row["ending"], row["turns"]), ("quit", 2))
+        # Every name of the game's but the two the tournament answers and the loss, at which
+        # it stops.
+        self.assertEqual({q for q, _, _ in script} | {"title", "introduction", "game_over"},
+                         set(numenhold.QUESTIONS))
+
+    def test_a_game_is_lost_at_the_game_over_question(self):
         game = numenhold.Game(state=9)
         for _ in range(3):
             game.answer("")
-        while tournament.question_of(game) != "game over":
-            self.assertIn(tournament.question_of(game), ("events", "menu"))
-            game.answer("1" if tournament.question_of(game) == "menu" else "")
+        while game.question != "game_over":
+            self.assertIn(game.question, ("events", "main_menu"))
+            self.assertFalse(game.lost)
+            game.answer("1" if game.question == "main_menu" else "")
+        self.assertTrue(game.lost)
+        row = tournament.play_game(strategies.onward, "onward", 9, 300, 5000)[0]
+        self.assertEqual((row["ending"], row["turns"]), ("lost", game.turn))
 
 
 def answers_in_turn(*menu_answers):
@@ -70,7 +85,7 @@ def answers_in_turn(*menu_answers):
     menus = itertools.count()
 
     def strategy(observation, rng):
-        if observation.question != "menu":
+        if observation.question != "main_menu":
             return ""
         return menu_answers[next(menus) % len(menu_answers)]
     return strategy
@@ -99,7 +114,7 @@ class Limits(unittest.TestCase):
         self.assertEqual(self.play(meddler), self.play(answers_in_turn("4", "1")))
 
     def test_a_game_ends_at_the_turn_limit_or_the_step_limit(self):
-        stuck_at_build = answers_in_turn("3")  # 'build' then 'how many' answered '': forever
+        stuck_at_build = answers_in_turn("3")  # build_what and build_amount answered '': forever
         cases = [
             (strategies.onward, 3, 5000, "turn limit", 3, None),
             (stuck_at_build, 300, 40, "step limit", 0, 40),
@@ -114,7 +129,7 @@ class Limits(unittest.TestCase):
 
     def test_a_strategy_that_quits_ends_the_game(self):
         def quitter(observation, rng):
-            return {"menu": "5", "quit": "3"}.get(observation.question, "")
+            return {"main_menu": "5", "quit": "3"}.get(observation.question, "")
         row = self.play(quitter)
         self.assertEqual((row["ending"], row["turns"], row["answers"]), ("quit", 0, 5))
 
@@ -226,7 +241,7 @@ class Results(Folder):
 
     def test_an_answer_the_game_cannot_take_is_the_strategys_error(self):
         def accented(observation, rng):
-            return "é" if observation.question == "menu" else ""
+            return "é" if observation.question == "main_menu" else ""
         outcome = tournament.run([("accented", accented)], range(1, 3), self.folder,
                                  replay_checks=0)
         self.assertEqual(outcome.totals.error_count, 2)

@@ -15,13 +15,13 @@ from dataclasses import dataclass, field
 
 from .engine import DaskEngine, ProcessEngine, SerialEngine, Task, make_engine, make_tasks, \
     run_task
-from .play import Observation, StrategyError, play_game, question_of, strategy_random
+from .play import Observation, StrategyError, play_game, strategy_random
 from .results import Totals
 from . import results, strategies
 
 __all__ = ["run", "Outcome", "Observation", "StrategyError", "SerialEngine", "ProcessEngine",
            "DaskEngine", "make_engine", "Task", "make_tasks", "run_task", "play_game",
-           "question_of", "strategy_random", "Totals", "strategies", "results"]
+           "strategy_random", "Totals", "strategies", "results"]
 
 
 @dataclass

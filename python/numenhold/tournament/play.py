@@ -7,56 +7,12 @@ import random
 
 import numenhold
 
-# What the lines just above the prompt say, for each question; the first match from the
-# prompt upwards names it.
-_QUESTION_LINES = (
-    ("to quit OR restart.", "menu"),
-    ("Input 1 to restart, or input 2 to quit.", "game over"),
-    ("Input 1 to go back, input 2 to restart, or input 3 to quit.", "quit"),
-    ("how many do you want to build?", "build how many"),
-    ("input 3 to go back", "build"),
-    (" correct? (input 2 for no. input any other number to continue.", "reassign confirm"),
-    ("(Input 0 to cancel.)", "reassign how many"),
-    ("5 kill all raiders at a cost of 5000", "spell"),
-    ("To little wood", "too little wood"),
-    ("(ERROR You can't have more than 99 doctors.)", "too many doctors"),
-)
-
-
-def question_of(game):
-    """The question that waits, named from the screen: 'title', 'introduction', 'events',
-    'menu', 'reassign from', 'reassign how many', 'reassign to', 'reassign confirm', 'build',
-    'build how many', 'too little wood', 'too few', 'too many doctors', 'spell', 'quit',
-    'game over', or 'other'."""
-    row = game.cursor[0]
-    screen = game.screen
-    if screen[0] == "Events:" and row <= 12:
-        return "events"
-    if screen[0] == "Numenhold" and row == 4:
-        return "title"
-    if screen[0].startswith("This is a beta realese") and row == 6:
-        return "introduction"
-    above = screen[row - 2] if row > 1 else ""
-    if above == "6 fire fighter":
-        # The two lists of occupations differ in the line that asks.
-        for line in reversed(screen[:row - 1]):
-            if line.startswith("Input the number coresponding to the type of follower"):
-                return "reassign from"
-            if line.startswith("input the number corosponding to the type you want"):
-                return "reassign to"
-        return "other"
-    for text, name in _QUESTION_LINES:
-        if above == text:
-            return name
-    if above.startswith("(ERROR To few "):
-        return "too few"
-    return "other"
-
 
 class Observation:
-    """What a strategy sees at a question: `question` (see question_of), `quantities` (the
-    world's quantities by name, as Game.state), `screen` (the 25 rows), `turn` (turns passed),
-    `step` (answers given by the strategy) and `seed`."""
+    """What a strategy sees at a question: `question` (the game's own name for it, Game.question:
+    one of numenhold.QUESTIONS), `quantities` (the world's quantities by name, as Game.state),
+    `screen` (the 25 rows), `turn` (turns played, Game.turn), `step` (answers given by the
+    strategy) and `seed`."""
 
     __slots__ = ("question", "turn", "step", "seed", "_game", "_quantities", "_known",
                  "_screen")
@@ -125,13 +81,6 @@ class StrategyError(Exception):
     """A strategy raised, or gave an answer the game cannot take."""
 
 
-def _without_choice(state):
-    # 'choice' holds the last answer; every other quantity stays as it was when the menu only
-    # shows the events again (answer 4), and a turn changes some of them.
-    state.pop("choice", None)
-    return state
-
-
 def play_game(strategy, name, seed, turn_limit, step_limit, record_answers=False):
     """Plays one game. Returns (row, game, answers): the row is a dict of seed, strategy,
     turns, peak_followers, ending, answers, answers_digest and last_events; answers the list of
@@ -142,7 +91,6 @@ def play_game(strategy, name, seed, turn_limit, step_limit, record_answers=False
     answers_digest = hashlib.sha256()
     answers = [] if record_answers else None
     given = 0
-    turns = 0
     state = None
     peak = 0.0
     last_events = ""
@@ -151,28 +99,26 @@ def play_game(strategy, name, seed, turn_limit, step_limit, record_answers=False
         if game.ended:
             ending = game.ending
             break
-        question = question_of(game)
+        question = game.question
         if question in ("title", "introduction") and given < 2:
             text = ""
         else:
-            if question == "game over":
+            if game.lost:
                 ending = "lost"
                 break
-            if question == "menu" and turns >= turn_limit:
+            if question == "main_menu" and game.turn >= turn_limit:
                 ending = "turn limit"
                 break
             if given >= step_limit:
                 ending = "step limit"
                 break
-            if question == "events":
+            if question in ("events", "events_again"):
                 screen = game.screen
                 last_events = " | ".join(screen[1:game.cursor[0] - 1])
             if state is None:
                 state = game.state
                 peak = max(peak, state["followers"])
-            if question == "menu":
-                before = _without_choice(dict(state))
-            observation = Observation(game, question, turns, given - 2, seed, state)
+            observation = Observation(game, question, game.turn, given - 2, seed, state)
             try:
                 text = strategy(observation, rng)
             except Exception as error:
@@ -188,19 +134,12 @@ def play_game(strategy, name, seed, turn_limit, step_limit, record_answers=False
         answers_digest.update(text.encode("ascii") + b"\n")
         if answers is not None:
             answers.append(text)
-        if question == "menu":
-            state = None
-            if not game.ended and question_of(game) == "events":
-                state = game.state
-                if _without_choice(dict(state)) != before:
-                    turns += 1
-                    peak = max(peak, state["followers"])
-        elif question not in ("events", "game over"):
-            state = None  # a dialog may change the world (a reassignment, a building)
+        if question not in ("events", "events_again"):
+            state = None  # a turn or a dialog may change the world (a reassignment, a building)
     row = {
         "seed": seed,
         "strategy": name,
-        "turns": turns,
+        "turns": game.turn,
         "peak_followers": format_number(peak),
         "ending": ending,
         "answers": given,

@@ -1,14 +1,15 @@
 """The built-in strategies. A strategy is a callable (observation, rng) -> answer: the
-observation's question, quantities and screen (see numenhold.tournament.Observation), and a
-random.Random seeded from the strategy's name and the game's seed. Each of these decides from
-the observation alone, so the same game always gets the same answers."""
+observation's question (the game's own name, one of numenhold.QUESTIONS), quantities and
+screen (see numenhold.tournament.Observation), and a random.Random seeded from the strategy's
+name and the game's seed. Each of these decides from the observation alone, so the same game
+always gets the same answers."""
 
 OCCUPATIONS = ("civilians", "farmers", "doctors", "soldiers", "woodcutters", "firefighters")
 
 
 def onward(observation, rng):
     """Never changes anything: goes on to the next turn at every menu."""
-    return "1" if observation.question == "menu" else ""
+    return "1" if observation.question == "main_menu" else ""
 
 
 def _shares_strategy(shares):
@@ -27,15 +28,15 @@ def _shares_strategy(shares):
 
     def strategy(observation, rng):
         question = observation.question
-        if question == "menu":
+        if question == "main_menu":
             return "2" if wanted(observation.quantities)[0] else "1"
-        if question == "reassign from":
+        if question == "reassign_from":
             return "1"
-        if question == "reassign how many":
+        if question == "reassign_amount":
             return str(wanted(observation.quantities)[1])
-        if question == "reassign to":
+        if question == "reassign_to":
             return str(OCCUPATIONS.index(wanted(observation.quantities)[0]) + 1)
-        if question == "reassign confirm":
+        if question == "reassign_confirm":
             return "1"
         return ""
 
@@ -54,19 +55,19 @@ balanced.__doc__ = ("Farmers 40 %, soldiers 10 %, doctors, woodcutters and firef
 def gambler(observation, rng):
     """Random answers: mostly goes on, now and then reassigns or builds a random amount."""
     question = observation.question
-    if question == "menu":
+    if question == "main_menu":
         return rng.choice("1111111234")
-    if question == "reassign from":
+    if question == "reassign_from":
         return str(rng.randint(0, 6))
-    if question == "reassign how many":
+    if question == "reassign_amount":
         return str(rng.randint(0, 60))
-    if question == "reassign to":
+    if question == "reassign_to":
         return str(rng.randint(1, 6))
-    if question == "build":
+    if question == "build_what":
         return str(rng.randint(1, 3))
-    if question == "build how many":
+    if question == "build_amount":
         return str(rng.randint(0, 3))
-    return "1" if question in ("reassign confirm", "quit") else ""
+    return "1" if question in ("reassign_confirm", "quit") else ""
 
 
 BUILT_IN = {
