@@ -8,11 +8,9 @@ exits with status 77 (skipped), unless NUMENHOLD_REQUIRE_DASK is set, as scripts
 """
 import json
 import os
-import pathlib
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
@@ -26,6 +24,7 @@ except ImportError as missing:
     sys.exit(77)
 
 from numenhold import tournament
+from tournament_test import Folder  # a temporary folder for each test, as the serial tests have
 
 STRATEGIES = ["onward", "feeder", "gambler", "tournament_strategies:slow"]
 SEEDS = range(1, 201)
@@ -56,15 +55,6 @@ def listening_beyond_loopback(processes):
 def process_tree(pid):
     process = psutil.Process(pid)
     return [process] + process.children(recursive=True)
-
-
-class Folder(unittest.TestCase):
-    def setUp(self):
-        self._folder = tempfile.TemporaryDirectory()
-        self.folder = pathlib.Path(self._folder.name)
-
-    def tearDown(self):
-        self._folder.cleanup()
 
 
 class LocalCluster(Folder):
@@ -118,13 +108,13 @@ class LocalCluster(Folder):
         self.assertEqual(outcome.totals.games, len(STRATEGIES) * len(SEEDS))
 
     def test_a_strategy_that_raises_is_named_and_the_rest_kept(self):
-        spec = "tournament_strategies:fails_at_some_seeds"
-        outcome = tournament.run(["feeder", spec], range(1, 101), self.folder,
+        failing = "tournament_strategies:fails_at_some_seeds"
+        outcome = tournament.run(["feeder", failing], range(1, 101), self.folder,
                                  engine=self.engine, games_per_task=20, replay_checks=0)
         self.assertEqual(sorted(e["seed"] for e in outcome.errors), list(range(7, 101, 7)))
         self.assertIn("ZeroDivisionError", outcome.errors[0]["traceback"])
         self.assertEqual(outcome.totals.strategies["feeder"]["games"], 100)
-        self.assertEqual(outcome.totals.strategies[spec]["endings"]["strategy error"], 14)
+        self.assertEqual(outcome.totals.strategies[failing]["endings"]["strategy error"], 14)
 
 
 class ClusterByHand(Folder):

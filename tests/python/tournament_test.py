@@ -206,25 +206,25 @@ class Results(Folder):
         self.assertEqual(resumed.totals.games, 480)
 
     def test_a_strategy_that_raises_costs_its_games_only(self):
-        spec = "tournament_strategies:fails_at_some_seeds"
-        outcome = tournament.run(["feeder", spec], range(1, 61), self.folder, turn_limit=40,
+        failing = "tournament_strategies:fails_at_some_seeds"
+        outcome = tournament.run(["feeder", failing], range(1, 61), self.folder, turn_limit=40,
                                  games_per_task=25, engine=tournament.ProcessEngine(2),
                                  replay_checks=0)
         self.assertEqual(outcome.totals.error_count, 8)
         self.assertEqual([e["seed"] for e in sorted(outcome.errors, key=lambda e: e["seed"])],
                          list(range(7, 61, 7)))
         for error in outcome.errors:
-            self.assertEqual(error["strategy"], spec)
+            self.assertEqual(error["strategy"], failing)
             self.assertIn("ZeroDivisionError: the strategy's own fault", error["traceback"])
             self.assertIn("fails_at_some_seeds", error["traceback"])
-        self.assertEqual(outcome.totals.strategies[spec]["endings"],
+        self.assertEqual(outcome.totals.strategies[failing]["endings"],
                          {"lost": 52, "strategy error": 8})
         alone = tournament.run(["feeder"], range(1, 61), self.folder / "alone", turn_limit=40,
                                replay_checks=0)
         self.assertEqual(outcome.totals.strategies["feeder"]["digest"],
                          alone.totals.strategies["feeder"]["digest"])
         # The tasks with an error are played again on a rerun; the others are kept.
-        again = tournament.run(["feeder", spec], range(1, 61), self.folder, turn_limit=40,
+        again = tournament.run(["feeder", failing], range(1, 61), self.folder, turn_limit=40,
                                games_per_task=25, replay_checks=0)
         self.assertEqual((again.skipped, again.digest), (3, outcome.digest))
 

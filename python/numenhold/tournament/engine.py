@@ -20,7 +20,7 @@ class Task:
     turn_limit: int
     step_limit: int
     output: str            # the tournament's folder
-    spec: object = None    # a callable to use instead of loading the name
+    callable_given: object = None    # a callable to use instead of loading the name
 
     @property
     def games(self):
@@ -36,10 +36,10 @@ def make_tasks(strategies, seeds, turn_limit, step_limit, output, games_per_task
     seeds (a range) cut into blocks of games_per_task."""
     tasks = []
     for strategy in strategies:
-        name, spec = strategy if isinstance(strategy, tuple) else (strategy, None)
+        name, callable_given = strategy if isinstance(strategy, tuple) else (strategy, None)
         for start in range(seeds.start, seeds.stop, games_per_task):
             tasks.append(Task(name, start, min(start + games_per_task, seeds.stop), turn_limit,
-                              step_limit, str(output), spec))
+                              step_limit, str(output), callable_given))
     return tasks
 
 
@@ -47,7 +47,8 @@ def run_task(task):
     """Plays the task's games, writes their rows and the summary (results.write_task), and
     returns the summary. A strategy that raises costs only that game: its row says
     'strategy error' and the summary holds the seed and the traceback."""
-    strategy = play.load_strategy(task.spec if task.spec is not None else task.strategy)
+    given = task.callable_given
+    strategy = play.load_strategy(given if given is not None else task.strategy)
     rows, samples, errors = [], [], []
     for seed in range(task.start, task.stop):
         sampled = seed == task.start
@@ -167,7 +168,7 @@ def window(workers):
 
 def _key(task):
     fields = (task.strategy, task.start, task.stop, task.turn_limit, task.step_limit,
-              os.path.abspath(task.output), repr(task.spec))
+              os.path.abspath(task.output), repr(task.callable_given))
     return f"numenhold-{task.name}-{hashlib.sha256(repr(fields).encode()).hexdigest()[:16]}"
 
 

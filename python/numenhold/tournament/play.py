@@ -52,29 +52,29 @@ def strategy_random(name, seed):
 _loaded = {}
 
 
-def load_strategy(spec):
+def load_strategy(named):
     """A strategy from its name: a built-in one (numenhold.tournament.strategies.BUILT_IN) or
     'module:function'."""
-    if callable(spec):
-        return spec
-    if spec not in _loaded:
-        if ":" in spec:
-            module_name, _, attribute = spec.partition(":")
+    if callable(named):
+        return named
+    if named not in _loaded:
+        if ":" in named:
+            module_name, _, attribute = named.partition(":")
             target = importlib.import_module(module_name)
             for part in attribute.split("."):
                 target = getattr(target, part)
             if not callable(target):
-                raise TypeError(f"{spec} is not callable")
-            _loaded[spec] = target
+                raise TypeError(f"{named} is not callable")
+            _loaded[named] = target
         else:
             from . import strategies
             try:
-                _loaded[spec] = strategies.BUILT_IN[spec]
+                _loaded[named] = strategies.BUILT_IN[named]
             except KeyError:
-                raise ValueError(f"no built-in strategy {spec!r} (there are "
+                raise ValueError(f"no built-in strategy {named!r} (there are "
                                  f"{', '.join(sorted(strategies.BUILT_IN))}; or give "
                                  "module:function)") from None
-    return _loaded[spec]
+    return _loaded[named]
 
 
 class StrategyError(Exception):
