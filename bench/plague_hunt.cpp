@@ -6,6 +6,8 @@
 // states then with each form this machine runs, beside that form's floor.
 //
 //   build/numenhold_plague_hunt [--states N] [--seed S] [--slowest K]    (_soft: software type)
+//   node build-web/node/numenhold-plague-hunt.js [...]                   WebAssembly
+//   node bench/plague_page.mjs hunt [...]                                in Chromium
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

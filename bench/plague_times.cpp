@@ -7,6 +7,7 @@
 //   build/numenhold_plague_times [repeats]                    native x87
 //   build/numenhold_plague_times_soft [repeats]               the software type
 //   node build-web/node/numenhold-plague-times.js [repeats]   WebAssembly
+//   node bench/plague_page.mjs times [repeats]                WebAssembly in Chromium
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

@@ -184,3 +184,21 @@ foreach(tool replay soak plague-times plague-hunt)
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/node
   )
 endforeach()
+
+# The same two plague benchmarks for a browser's page, which bench/plague_page.mjs loads in
+# headless Chromium: the WebAssembly beside the script, fetched and compiled as the page's own is,
+# and the arguments and the printing handed in by the page that loads them (bench-page/).
+add_executable(numenhold-plague-times-web bench/plague_times.cpp)
+add_executable(numenhold-plague-hunt-web bench/plague_hunt.cpp bench/parse_floor.cpp)
+target_include_directories(numenhold-plague-hunt-web PRIVATE tools)
+foreach(tool plague-times plague-hunt)
+  target_link_libraries(numenhold-${tool}-web PRIVATE numenhold_core)
+  target_link_options(numenhold-${tool}-web PRIVATE
+    -sENVIRONMENT=web -sMODULARIZE -sEXPORT_ES6 -sEXIT_RUNTIME -sALLOW_MEMORY_GROWTH
+    -sFILESYSTEM=0)
+  set_target_properties(numenhold-${tool}-web PROPERTIES
+    OUTPUT_NAME numenhold-${tool}
+    SUFFIX .js
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench-page
+  )
+endforeach()
