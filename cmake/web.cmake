@@ -191,6 +191,11 @@ endforeach()
 add_executable(numenhold-plague-times-web bench/plague_times.cpp)
 add_executable(numenhold-plague-hunt-web bench/plague_hunt.cpp bench/parse_floor.cpp)
 target_include_directories(numenhold-plague-hunt-web PRIVATE tools)
+# The plague times replay the farming games they take their turns from.
+include(${CMAKE_CURRENT_LIST_DIR}/reference_games.cmake)
+foreach(target numenhold-plague-times-node numenhold-plague-times-web)
+  numenhold_use_reference_games(${target})
+endforeach()
 foreach(tool plague-times plague-hunt)
   target_link_libraries(numenhold-${tool}-web PRIVATE numenhold_core)
   target_link_options(numenhold-${tool}-web PRIVATE
