@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,73 +33,58 @@ GameState settlement(float energy, float raiders = 40, float plague = 3) {
     return g;
 }
 
+// What a spell cast leaves: the count it changes, and the energy left after its price.
+struct Cast {
+    float GameState::*changed;
+    float count;
+    float energyLeft;
+};
+
+// Nothing is cast and nothing is paid.
+const std::optional<Cast> kNothingCast;
+
+Cast leaves(float GameState::*changed, float count, float energyLeft) {
+    return {changed, count, energyLeft};
+}
+
 struct SpellCase {
     const char* what;
     std::string answer;
     GameState before;
-    void (*expectCast)(GameState&);  // nullptr: nothing is cast and nothing is paid
+    std::optional<Cast> cast;
 };
 
 TEST(CastSpell, CastsOnlyWithEnoughEnergyAndPaysTheExactPrice) {
     const std::vector<SpellCase> cases = {
-        {"civilians, exactly enough", "1", settlement(600),
-         [](GameState& g) {
-             g.civilians = 110;
-             g.energy = 0;
-         }},
-        {"civilians, one short", "1", settlement(599), nullptr},
-        {"civilians, a fraction short", "1", settlement(599.5f), nullptr},
+        {"civilians, exactly enough", "1", settlement(600), leaves(&GameState::civilians, 110, 0)},
+        {"civilians, one short", "1", settlement(599), kNothingCast},
+        {"civilians, a fraction short", "1", settlement(599.5f), kNothingCast},
         {"civilians with energy held at FMAX", "1", settlement(kFMax),
-         [](GameState& g) { g.civilians = 110; }},
-        {"food, exactly enough", "2", settlement(1100),
-         [](GameState& g) {
-             g.food = 80;
-             g.energy = 0;
-         }},
-        {"food, one short", "2", settlement(1099), nullptr},
-        {"plague, exactly enough", "3", settlement(3000),
-         [](GameState& g) {
-             g.plague = 0;
-             g.energy = 0;
-         }},
+         leaves(&GameState::civilians, 110, kFMax)},
+        {"food, exactly enough", "2", settlement(1100), leaves(&GameState::food, 80, 0)},
+        {"food, one short", "2", settlement(1099), kNothingCast},
+        {"plague, exactly enough", "3", settlement(3000), leaves(&GameState::plague, 0, 0)},
         {"plague below 0 is set to 0", "3", settlement(3500, 40, -2),
-         [](GameState& g) {
-             g.plague = 0;
-             g.energy = 500;
-         }},
-        {"plague, one short", "3", settlement(2999), nullptr},
-        {"25 raiders, exactly enough", "4", settlement(1250),
-         [](GameState& g) {
-             g.raiders = 15;
-             g.energy = 0;
-         }},
-        {"25 raiders, one short", "4", settlement(1249), nullptr},
+         leaves(&GameState::plague, 0, 500)},
+        {"plague, one short", "3", settlement(2999), kNothingCast},
+        {"25 raiders, exactly enough", "4", settlement(1250), leaves(&GameState::raiders, 15, 0)},
+        {"25 raiders, one short", "4", settlement(1249), kNothingCast},
         {"25 raiders of 10 floors at 0", "4", settlement(1250, 10),
-         [](GameState& g) {
-             g.raiders = 0;
-             g.energy = 0;
-         }},
+         leaves(&GameState::raiders, 0, 0)},
         {"25 raiders of -5 floors at 0", "4", settlement(2000, -5),
-         [](GameState& g) {
-             g.raiders = 0;
-             g.energy = 750;
-         }},
-        {"raiders below 0 stay without the energy", "4", settlement(1249, -5), nullptr},
-        {"all raiders, exactly enough", "5", settlement(5000),
-         [](GameState& g) {
-             g.raiders = 0;
-             g.energy = 0;
-         }},
-        {"all raiders, one short", "5", settlement(4999), nullptr},
+         leaves(&GameState::raiders, 0, 750)},
+        {"raiders below 0 stay without the energy", "4", settlement(1249, -5), kNothingCast},
+        {"all raiders, exactly enough", "5", settlement(5000), leaves(&GameState::raiders, 0, 0)},
+        {"all raiders, one short", "5", settlement(4999), kNothingCast},
         {"no raiders: the price is still paid", "5", settlement(5000, 0),
-         [](GameState& g) { g.energy = 0; }},
-        {"no energy, as in every game", "1", settlement(0), nullptr},
-        {"negative energy", "2", settlement(-1), nullptr},
-        {"cancel", "0", settlement(9999), nullptr},
-        {"a number beyond the spells", "7", settlement(9999), nullptr},
-        {"a negative number", "-1", settlement(9999), nullptr},
-        {"a fraction", "2.5", settlement(9999), nullptr},
-        {"a huge number", "1E40", settlement(9999), nullptr},
+         leaves(&GameState::raiders, 0, 0)},
+        {"no energy, as in every game", "1", settlement(0), kNothingCast},
+        {"negative energy", "2", settlement(-1), kNothingCast},
+        {"cancel", "0", settlement(9999), kNothingCast},
+        {"a number beyond the spells", "7", settlement(9999), kNothingCast},
+        {"a negative number", "-1", settlement(9999), kNothingCast},
+        {"a fraction", "2.5", settlement(9999), kNothingCast},
+        {"a huge number", "1E40", settlement(9999), kNothingCast},
     };
     for (const SpellCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,8 +95,9 @@ TEST(CastSpell, CastsOnlyWithEnoughEnergyAndPaysTheExactPrice) {
         // Nothing is printed after the answer, whether a spell was cast or not.
         EXPECT_EQ(t.shownLines(), kSpellMenu + "? " + c.answer + "\n");
         GameState expected = c.before;
-        if (c.expectCast != nullptr) {
-            c.expectCast(expected);
+        if (c.cast) {
+            expected.*(c.cast->changed) = c.cast->count;
+            expected.energy = c.cast->energyLeft;
         }
         expected.choice = c.answer == "1E40" ? kFMax : std::stof(c.answer);
         EXPECT_EQ(fieldsOf(g), fieldsOf(expected));
