@@ -24,6 +24,29 @@ expect_game_plays() {
   [ "$(printf '%s\n' "$out" | tail -n 1)" = "? 3" ] || fail "$game did not reach the quit question"
 }
 
+# Skips the test (status 77) unless every tool named after the hint is installed; the hint says
+# where a missing one comes from, or is empty.
+skip_without() {
+  local hint=$1 tool
+  shift
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "$tool is missing${hint:+ ($hint)}: skipped"
+      exit 77
+    fi
+  done
+}
+
+# Builds the Debian package into a temporary folder, $tmp, removed when the test ends, and sets
+# deb to its path; ends the test when there is none. Arguments: cpack, the build tree, the
+# version.
+make_deb_in_tmp() {
+  tmp=$(mktemp -d)
+  trap 'rm -rf "$tmp"' EXIT
+  make_deb "$1" "$2" "$tmp/out" "$3"
+  [ -n "$deb" ] || exit "$failed"
+}
+
 # Builds the Debian package with CPack into the folder $3 and sets deb to its path; on failure
 # reports it and leaves deb empty. Arguments: cpack, the build tree, the folder, the version.
 make_deb() {

@@ -10,17 +10,8 @@ set -u
 . "$(dirname "$0")/common.sh"
 cpack=$1 build=$2 version=$3
 
-for tool in dpkg-deb hardening-check; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "$tool is missing (package devscripts; scripts/ensure-deps test installs it): skipped"
-    exit 77
-  fi
-done
-
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-make_deb "$cpack" "$build" "$tmp/out" "$version"
-[ -n "$deb" ] || exit "$failed"
+skip_without "package devscripts; scripts/ensure-deps test installs it" dpkg-deb hardening-check
+make_deb_in_tmp "$cpack" "$build" "$version"
 
 dpkg-deb -x "$deb" "$tmp/root"
 options=(--nocfprotection)

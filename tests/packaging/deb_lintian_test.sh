@@ -7,17 +7,8 @@ set -u
 . "$(dirname "$0")/common.sh"
 cpack=$1 build=$2 version=$3
 
-for tool in dpkg-deb lintian; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "$tool is missing (scripts/ensure-deps test installs it): skipped"
-    exit 77
-  fi
-done
-
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-make_deb "$cpack" "$build" "$tmp/out" "$version"
-[ -n "$deb" ] || exit "$failed"
+skip_without "scripts/ensure-deps test installs it" dpkg-deb lintian
+make_deb_in_tmp "$cpack" "$build" "$version"
 
 report=$(lintian --info --pedantic "$deb" 2>&1 | grep -v '^running with root privileges')
 printf '%s\n' "$report"

@@ -11,17 +11,9 @@ set -u
 . "$(dirname "$0")/common.sh"
 cpack=$1 build=$2 source=$3 version=$4
 
-if ! command -v dpkg-deb >/dev/null; then
-  echo "dpkg-deb is missing: skipped"
-  exit 77
-fi
-
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
+skip_without "" dpkg-deb
 arch=$(dpkg --print-architecture)
-make_deb "$cpack" "$build" "$tmp/out" "$version"
-[ -n "$deb" ] || exit "$failed"
+make_deb_in_tmp "$cpack" "$build" "$version"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = numenhold ] || fail "Package: $(field Package)"

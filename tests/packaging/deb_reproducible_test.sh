@@ -8,10 +8,7 @@ set -u
 . "$(dirname "$0")/common.sh"
 cpack=$1 build=$2 version=$3 release=$4
 
-if ! command -v dpkg-deb >/dev/null; then
-  echo "dpkg-deb is missing: skipped"
-  exit 77
-fi
+skip_without "" dpkg-deb
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

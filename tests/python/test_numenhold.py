@@ -4,6 +4,7 @@ Run by ctest (python_module) with PYTHONPATH at the built module, NUMENHOLD_REPL
 tool and NUMENHOLD_REFERENCE the reference games.
 """
 import ast
+import importlib
 import inspect
 import os
 import pathlib
@@ -19,6 +20,15 @@ import numenhold
 REPLAY = os.environ.get("NUMENHOLD_REPLAY")
 REFERENCE = pathlib.Path(os.environ.get("NUMENHOLD_REFERENCE", "tests/reference"))
 EXAMPLES = pathlib.Path(__file__).resolve().parents[2] / "examples"
+
+
+def example(name):
+    """The example program examples/NAME.py, imported as a module."""
+    sys.path.insert(0, str(EXAMPLES))
+    try:
+        return importlib.import_module(name)
+    finally:
+        sys.path.pop(0)
 
 
 def replay_blocks(state, keys):
@@ -226,25 +236,16 @@ class QuestionsByName(unittest.TestCase):
 
 class Bot(unittest.TestCase):
     def test_the_example_bot_plays_many_games_to_their_end(self):
-        sys.path.insert(0, str(EXAMPLES))
-        try:
-            import feed_bot
-        finally:
-            sys.path.pop(0)
-        lasted = feed_bot.main(200)
+        bot = example("feed_bot")
+        lasted = bot.main(200)
         self.assertEqual(len(lasted), 200)
         # Feeding helps: without farmers every game is over within six turns.
         self.assertGreater(sum(lasted) / len(lasted), 6)
-        self.assertEqual(lasted, feed_bot.main(200))  # the same seeds play the same games
+        self.assertEqual(lasted, bot.main(200))  # the same seeds play the same games
 
 
     def test_the_question_bot_plays_by_names_alone(self):
-        sys.path.insert(0, str(EXAMPLES))
-        try:
-            import question_bot
-        finally:
-            sys.path.pop(0)
-        lasted = question_bot.main(300)
+        lasted = example("question_bot").main(300)
         self.assertEqual(len(lasted), 300)
         # It feeds its people: without farmers every game is over within six turns.
         self.assertGreater(sum(lasted) / len(lasted), 6)
