@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +10,10 @@
 namespace numenhold {
 namespace {
 
+using testing::Changes;
 using testing::fieldsOf;
+using testing::kNothingChanged;
+using testing::leaves;
 using testing::runDialog;
 using testing::TestConsole;
 
@@ -46,24 +48,11 @@ GameState settlement(float wood) {
     return g;
 }
 
-// What a build leaves: the houses or fields, and the wood left after their price.
-struct Built {
-    float GameState::*stock;
-    float count;
-    float woodLeft;
-};
-
-const std::optional<Built> kNothingBuilt;
-
-Built leaves(float GameState::*stock, float count, float woodLeft) {
-    return {stock, count, woodLeft};
-}
-
 struct BuildCase {
     const char* what;
     float wood;
     std::string keys;
-    std::optional<Built> built;
+    Changes built;  // nothing changed: nothing built and nothing paid
     float choice;
     float amount;
     std::string screen;  // the screen once the dialog has ended
@@ -71,38 +60,39 @@ struct BuildCase {
 
 TEST(BuildMenu, BuildsWhatTheWoodPaysForAndAsksAgainOtherwise) {
     const std::vector<BuildCase> cases = {
-        {"go back at once", 100, "3\n", kNothingBuilt, 3, 0, backAtTheMenu()},
-        {"4 houses for exactly the wood", 100, "1\n4\n", leaves(&GameState::houses, 379, 0), 1, 4,
-         howMany("4")},
-        {"4 houses, one wood short", 99, "1\n4\n\n3\n", kNothingBuilt, 3, 4,
+        {"go back at once", 100, "3\n", kNothingChanged, 3, 0, backAtTheMenu()},
+        {"4 houses for exactly the wood", 100, "1\n4\n",
+         leaves(&GameState::houses, 379, &GameState::wood, 0), 1, 4, howMany("4")},
+        {"4 houses, one wood short", 99, "1\n4\n\n3\n", kNothingChanged, 3, 4,
          howMany("4") + tooLittleWood("") + backAtTheMenu()},
-        {"5 houses for the wood of 4", 100, "1\n5\n8\n3\n", kNothingBuilt, 3, 5,
+        {"5 houses for the wood of 4", 100, "1\n5\n8\n3\n", kNothingChanged, 3, 5,
          howMany("5") + tooLittleWood("8") + backAtTheMenu()},
-        {"20 fields for exactly the wood", 100, "2\n20\n", leaves(&GameState::fields, 395, 0), 2,
-         20, howMany("20")},
-        {"20 fields, one wood short", 99, "2\n20\n\n3\n", kNothingBuilt, 3, 20,
+        {"20 fields for exactly the wood", 100, "2\n20\n",
+         leaves(&GameState::fields, 395, &GameState::wood, 0), 2, 20, howMany("20")},
+        {"20 fields, one wood short", 99, "2\n20\n\n3\n", kNothingChanged, 3, 20,
          howMany("20") + tooLittleWood("") + backAtTheMenu()},
-        {"no wood and nothing to build", 0, "1\n0\n", kNothingBuilt, 1, 0, howMany("0")},
-        {"2.5 houses", 62.5f, "1\n2.5\n", leaves(&GameState::houses, 377.5f, 0), 1, 2.5f,
-         howMany("2.5")},
-        {"-10 houses pay wood back", 0, "1\n-10\n", leaves(&GameState::houses, 365, 250), 1, -10,
-         howMany("-10")},
-        {"-1000 fields go below 0", 0, "2\n-1000\n", leaves(&GameState::fields, -625, 5000), 2,
-         -1000, howMany("-1000")},
-        {"a huge number of houses is too expensive", kFMax, "1\n1E40\n\n3\n", kNothingBuilt, 3,
+        {"no wood and nothing to build", 0, "1\n0\n", kNothingChanged, 1, 0, howMany("0")},
+        {"2.5 houses", 62.5f, "1\n2.5\n", leaves(&GameState::houses, 377.5f, &GameState::wood, 0),
+         1, 2.5f, howMany("2.5")},
+        {"-10 houses pay wood back", 0, "1\n-10\n",
+         leaves(&GameState::houses, 365, &GameState::wood, 250), 1, -10, howMany("-10")},
+        {"-1000 fields go below 0", 0, "2\n-1000\n",
+         leaves(&GameState::fields, -625, &GameState::wood, 5000), 2, -1000, howMany("-1000")},
+        {"a huge number of houses is too expensive", kFMax, "1\n1E40\n\n3\n", kNothingChanged, 3,
          kFMax, howMany("1E40") + tooLittleWood("") + backAtTheMenu()},
         {"a huge negative number of houses saturates", 0, "1\n-1E40\n",
-         leaves(&GameState::houses, -kFMax, kFMax), 1, -kFMax, howMany("-1E40")},
+         leaves(&GameState::houses, -kFMax, &GameState::wood, kFMax), 1, -kFMax, howMany("-1E40")},
         {"a huge negative number of fields saturates", 0, "2\n-1E40\n",
-         leaves(&GameState::fields, -kFMax, kFMax), 2, -kFMax, howMany("-1E40")},
+         leaves(&GameState::fields, -kFMax, &GameState::wood, kFMax), 2, -kFMax, howMany("-1E40")},
         // 671088.75 x 25 is 16777218.75, which single precision would round to 16777218.
-        {"the price is compared exactly", 16777218, "1\n671088.75\n\n3\n", kNothingBuilt, 3,
+        {"the price is compared exactly", 16777218, "1\n671088.75\n\n3\n", kNothingChanged, 3,
          671088.75f, howMany("671088.75") + tooLittleWood("") + backAtTheMenu()},
         {"the price is paid exactly", 16777220, "1\n671088.75\n",
-         leaves(&GameState::houses, 671463.75f, 1.25f), 1, 671088.75f, howMany("671088.75")},
-        {"a refusal, then a build", 100, "1\n5\n\n1\n4\n", leaves(&GameState::houses, 379, 0), 1, 4,
-         howMany("4")},
-        {"each pass clears the screen once", 99, "1\n4\n\n2\n20\n\n3\n", kNothingBuilt, 3, 20,
+         leaves(&GameState::houses, 671463.75f, &GameState::wood, 1.25f), 1, 671088.75f,
+         howMany("671088.75")},
+        {"a refusal, then a build", 100, "1\n5\n\n1\n4\n",
+         leaves(&GameState::houses, 379, &GameState::wood, 0), 1, 4, howMany("4")},
+        {"each pass clears the screen once", 99, "1\n4\n\n2\n20\n\n3\n", kNothingChanged, 3, 20,
          howMany("20") + tooLittleWood("") + backAtTheMenu()},
     };
     for (const BuildCase& c : cases) {
@@ -113,10 +103,7 @@ TEST(BuildMenu, BuildsWhatTheWoodPaysForAndAsksAgainOtherwise) {
         EXPECT_EQ(t.shownLines(), c.screen);
 
         GameState expected = settlement(c.wood);
-        if (c.built) {
-            expected.*(c.built->stock) = c.built->count;
-            expected.wood = c.built->woodLeft;
-        }
+        c.built.applyTo(expected);
         expected.choice = c.choice;
         expected.amount = c.amount;
         EXPECT_EQ(fieldsOf(g), fieldsOf(expected));

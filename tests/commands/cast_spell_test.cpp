@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +10,10 @@
 namespace numenhold {
 namespace {
 
+using testing::Changes;
 using testing::fieldsOf;
+using testing::kNothingChanged;
+using testing::leaves;
 using testing::runDialog;
 using testing::TestConsole;
 
@@ -33,58 +35,49 @@ GameState settlement(float energy, float raiders = 40, float plague = 3) {
     return g;
 }
 
-// What a spell cast leaves: the count it changes, and the energy left after its price.
-struct Cast {
-    float GameState::*changed;
-    float count;
-    float energyLeft;
-};
-
-// Nothing is cast and nothing is paid.
-const std::optional<Cast> kNothingCast;
-
-Cast leaves(float GameState::*changed, float count, float energyLeft) {
-    return {changed, count, energyLeft};
-}
-
 struct SpellCase {
     const char* what;
     std::string answer;
     GameState before;
-    std::optional<Cast> cast;
+    Changes cast;  // nothing changed: nothing cast and nothing paid
 };
 
 TEST(CastSpell, CastsOnlyWithEnoughEnergyAndPaysTheExactPrice) {
     const std::vector<SpellCase> cases = {
-        {"civilians, exactly enough", "1", settlement(600), leaves(&GameState::civilians, 110, 0)},
-        {"civilians, one short", "1", settlement(599), kNothingCast},
-        {"civilians, a fraction short", "1", settlement(599.5f), kNothingCast},
+        {"civilians, exactly enough", "1", settlement(600),
+         leaves(&GameState::civilians, 110, &GameState::energy, 0)},
+        {"civilians, one short", "1", settlement(599), kNothingChanged},
+        {"civilians, a fraction short", "1", settlement(599.5f), kNothingChanged},
         {"civilians with energy held at FMAX", "1", settlement(kFMax),
-         leaves(&GameState::civilians, 110, kFMax)},
-        {"food, exactly enough", "2", settlement(1100), leaves(&GameState::food, 80, 0)},
-        {"food, one short", "2", settlement(1099), kNothingCast},
-        {"plague, exactly enough", "3", settlement(3000), leaves(&GameState::plague, 0, 0)},
+         leaves(&GameState::civilians, 110)},
+        {"food, exactly enough", "2", settlement(1100),
+         leaves(&GameState::food, 80, &GameState::energy, 0)},
+        {"food, one short", "2", settlement(1099), kNothingChanged},
+        {"plague, exactly enough", "3", settlement(3000),
+         leaves(&GameState::plague, 0, &GameState::energy, 0)},
         {"plague below 0 is set to 0", "3", settlement(3500, 40, -2),
-         leaves(&GameState::plague, 0, 500)},
-        {"plague, one short", "3", settlement(2999), kNothingCast},
-        {"25 raiders, exactly enough", "4", settlement(1250), leaves(&GameState::raiders, 15, 0)},
-        {"25 raiders, one short", "4", settlement(1249), kNothingCast},
+         leaves(&GameState::plague, 0, &GameState::energy, 500)},
+        {"plague, one short", "3", settlement(2999), kNothingChanged},
+        {"25 raiders, exactly enough", "4", settlement(1250),
+         leaves(&GameState::raiders, 15, &GameState::energy, 0)},
+        {"25 raiders, one short", "4", settlement(1249), kNothingChanged},
         {"25 raiders of 10 floors at 0", "4", settlement(1250, 10),
-         leaves(&GameState::raiders, 0, 0)},
+         leaves(&GameState::raiders, 0, &GameState::energy, 0)},
         {"25 raiders of -5 floors at 0", "4", settlement(2000, -5),
-         leaves(&GameState::raiders, 0, 750)},
-        {"raiders below 0 stay without the energy", "4", settlement(1249, -5), kNothingCast},
-        {"all raiders, exactly enough", "5", settlement(5000), leaves(&GameState::raiders, 0, 0)},
-        {"all raiders, one short", "5", settlement(4999), kNothingCast},
+         leaves(&GameState::raiders, 0, &GameState::energy, 750)},
+        {"raiders below 0 stay without the energy", "4", settlement(1249, -5), kNothingChanged},
+        {"all raiders, exactly enough", "5", settlement(5000),
+         leaves(&GameState::raiders, 0, &GameState::energy, 0)},
+        {"all raiders, one short", "5", settlement(4999), kNothingChanged},
         {"no raiders: the price is still paid", "5", settlement(5000, 0),
-         leaves(&GameState::raiders, 0, 0)},
-        {"no energy, as in every game", "1", settlement(0), kNothingCast},
-        {"negative energy", "2", settlement(-1), kNothingCast},
-        {"cancel", "0", settlement(9999), kNothingCast},
-        {"a number beyond the spells", "7", settlement(9999), kNothingCast},
-        {"a negative number", "-1", settlement(9999), kNothingCast},
-        {"a fraction", "2.5", settlement(9999), kNothingCast},
-        {"a huge number", "1E40", settlement(9999), kNothingCast},
+         leaves(&GameState::energy, 0)},
+        {"no energy, as in every game", "1", settlement(0), kNothingChanged},
+        {"negative energy", "2", settlement(-1), kNothingChanged},
+        {"cancel", "0", settlement(9999), kNothingChanged},
+        {"a number beyond the spells", "7", settlement(9999), kNothingChanged},
+        {"a negative number", "-1", settlement(9999), kNothingChanged},
+        {"a fraction", "2.5", settlement(9999), kNothingChanged},
+        {"a huge number", "1E40", settlement(9999), kNothingChanged},
     };
     for (const SpellCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -95,10 +88,7 @@ TEST(CastSpell, CastsOnlyWithEnoughEnergyAndPaysTheExactPrice) {
         // Nothing is printed after the answer, whether a spell was cast or not.
         EXPECT_EQ(t.shownLines(), kSpellMenu + "? " + c.answer + "\n");
         GameState expected = c.before;
-        if (c.cast) {
-            expected.*(c.cast->changed) = c.cast->count;
-            expected.energy = c.cast->energyLeft;
-        }
+        c.cast.applyTo(expected);
         expected.choice = c.answer == "1E40" ? kFMax : std::stof(c.answer);
         EXPECT_EQ(fieldsOf(g), fieldsOf(expected));
     }

@@ -1,5 +1,6 @@
 // Helpers for the dialog tests: a dialog run on a hand-made state with scripted answers, the
-// whole state as a list for comparing, and the part of a transcript the screen still shows.
+// whole state as a list for comparing, what a dialog changes as fields and their values, and
+// the part of a transcript the screen still shows.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,6 +26,30 @@ inline std::vector<float> fieldsOf(GameState g) {
     std::vector<float> values;
     forEachField(g, [&](float value) { values.push_back(value); });
     return values;
+}
+
+// What a dialog leaves of the counts it changes: up to two fields, each with its value.
+struct Changes {
+    float GameState::*first = nullptr;
+    float firstValue = 0;
+    float GameState::*second = nullptr;
+    float secondValue = 0;
+
+    void applyTo(GameState& g) const {
+        if (first != nullptr) {
+            g.*first = firstValue;
+        }
+        if (second != nullptr) {
+            g.*second = secondValue;
+        }
+    }
+};
+
+inline const Changes kNothingChanged;
+
+inline Changes leaves(float GameState::*first, float firstValue, float GameState::*second = nullptr,
+                      float secondValue = 0) {
+    return {first, firstValue, second, secondValue};
 }
 
 // What the screen shows of a transcript of finished lines written from the top of an empty

@@ -11,7 +11,10 @@
 namespace numenhold {
 namespace {
 
+using testing::Changes;
 using testing::fieldsOf;
+using testing::kNothingChanged;
+using testing::leaves;
 using testing::runDialog;
 using testing::TestConsole;
 using testing::visibleTail;
@@ -163,39 +166,15 @@ TEST(ReassignFollowers, ConfirmationTakesTwoLinesWheneverAnOccupationIsNamed) {
     }
 }
 
-// The counts a move leaves: up to two fields, each with its value.
-struct Moved {
-    float GameState::*first = nullptr;
-    float firstCount = 0;
-    float GameState::*second = nullptr;
-    float secondCount = 0;
-
-    void applyTo(GameState& g) const {
-        if (first != nullptr) {
-            g.*first = firstCount;
-        }
-        if (second != nullptr) {
-            g.*second = secondCount;
-        }
-    }
-};
-
-const Moved kNothingMoved;
-
-Moved leaves(float GameState::*first, float firstCount, float GameState::*second = nullptr,
-             float secondCount = 0) {
-    return {first, firstCount, second, secondCount};
-}
-
 // The move of 30 civilians into farmers that the confirmations make.
-const Moved kThirtyCiviliansMadeFarmers =
+const Changes kThirtyCiviliansMadeFarmers =
     leaves(&GameState::civilians, 70, &GameState::farmers, 50);
 
 struct MoveCase {
     const char* what;
     std::string keys;
     float amount, plagueFear;  // the count and the target as typed and stored
-    Moved moved;
+    Changes moved;             // the counts the move leaves
     float lastLoss;
     float choice;
     std::string endOfScreen;
@@ -206,9 +185,9 @@ TEST(ReassignFollowers, MovesOrRefusesAsTheCountsAllow) {
         {"exactly all farmers", "2\n20\n1\n1\n", 20, 1,
          leaves(&GameState::farmers, 0, &GameState::civilians, 120), 1, 2,
          kConfirmTail + "\n? 1\n"},
-        {"one farmer more than there are", "2\n21\n1\n1\n7\n", 21, 1, kNothingMoved, 7, 2,
+        {"one farmer more than there are", "2\n21\n1\n1\n7\n", 21, 1, kNothingChanged, 7, 2,
          "? 1\n(ERROR To few farmers.)\n? 7\n"},
-        {"fire fighters are counted in firefighters", "6\n6\n5\n1\n\n", 6, 5, kNothingMoved, 0, 6,
+        {"fire fighters are counted in firefighters", "6\n6\n5\n1\n\n", 6, 5, kNothingChanged, 0, 6,
          "? 1\n(ERROR To few fire fighter.)\n?\n"},
         {"all fire fighters into wood cutters", "6\n5\n5\n1\n", 5, 5,
          leaves(&GameState::firefighters, 0, &GameState::woodcutters, 15), 1, 6,
@@ -216,18 +195,18 @@ TEST(ReassignFollowers, MovesOrRefusesAsTheCountsAllow) {
         {"up to 99 doctors", "1\n9\n3\n1\n", 9, 3,
          leaves(&GameState::civilians, 91, &GameState::doctors, 99), 1, 1,
          kConfirmTail + "\n? 1\n"},
-        {"one doctor too many", "1\n10\n3\n1\n7\n", 10, 3, kNothingMoved, 1, 7,
+        {"one doctor too many", "1\n10\n3\n1\n7\n", 10, 3, kNothingChanged, 1, 7,
          "? 1\n(ERROR You can't have more than 99 doctors.)\n? 7\n"},
         // In single precision 90 + 9.000001 would round to 99 and pass.
         {"the doctor sum is compared exactly", "1\n9.000001\n3\n1\n7\n", 9.000001f, 3,
-         kNothingMoved, 1, 7, "? 1\n(ERROR You can't have more than 99 doctors.)\n? 7\n"},
-        {"both tests fail: only too few", "2\n21\n3\n1\n7\n", 21, 3, kNothingMoved, 7, 2,
+         kNothingChanged, 1, 7, "? 1\n(ERROR You can't have more than 99 doctors.)\n? 7\n"},
+        {"both tests fail: only too few", "2\n21\n3\n1\n7\n", 21, 3, kNothingChanged, 7, 2,
          "? 1\n(ERROR To few farmers.)\n? 7\n"},
-        {"doctors into doctors up to 99", "3\n9\n3\n1\n", 9, 3, kNothingMoved, 1, 3,
+        {"doctors into doctors up to 99", "3\n9\n3\n1\n", 9, 3, kNothingChanged, 1, 3,
          kConfirmTail + "\n? 1\n"},
-        {"doctors into doctors beyond 99", "3\n10\n3\n1\n\n", 10, 3, kNothingMoved, 1, 0,
+        {"doctors into doctors beyond 99", "3\n10\n3\n1\n\n", 10, 3, kNothingChanged, 1, 0,
          "? 1\n(ERROR You can't have more than 99 doctors.)\n?\n"},
-        {"refused with 2", "1\n30\n2\n2\n", 30, 2, kNothingMoved, 2, 1, kConfirmTail + "\n? 2\n"},
+        {"refused with 2", "1\n30\n2\n2\n", 30, 2, kNothingChanged, 2, 1, kConfirmTail + "\n? 2\n"},
         {"confirmed with 0", "1\n30\n2\n0\n", 30, 2, kThirtyCiviliansMadeFarmers, 0, 1,
          kConfirmTail + "\n? 0\n"},
         {"confirmed with -3", "1\n30\n2\n-3\n", 30, 2, kThirtyCiviliansMadeFarmers, -3, 1,
@@ -242,11 +221,11 @@ TEST(ReassignFollowers, MovesOrRefusesAsTheCountsAllow) {
         {"an unnamed target takes without giving", "1\n30\n0.5\n1\n", 30, 0.5,
          leaves(&GameState::civilians, 70), 1, 1, kConfirmTail + "\n? 1\n"},
         {"a huge count is held at FMAX and is too many", "1\n1E40\n2\n1\n\n", kFMax, 2,
-         kNothingMoved, 0, 1, "? 1\n(ERROR To few civilians.)\n?\n"},
+         kNothingChanged, 0, 1, "? 1\n(ERROR To few civilians.)\n?\n"},
         {"a huge count from nowhere saturates the target", "1.5\n1E40\n1\n1\n", kFMax, 1,
          leaves(&GameState::civilians, kFMax), 1, 1.5, kConfirmTail + "\n? 1\n"},
         {"a huge count from nowhere is too many doctors", "1.5\n1E40\n3\n1\n\n", kFMax, 3,
-         kNothingMoved, 1, 0, "? 1\n(ERROR You can't have more than 99 doctors.)\n?\n"},
+         kNothingChanged, 1, 0, "? 1\n(ERROR You can't have more than 99 doctors.)\n?\n"},
     };
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(c.what);
