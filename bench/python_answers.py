@@ -18,25 +18,22 @@ import numenhold
 ANSWERS = ["", ""] + ["", "1"] * 149
 
 
-def python_stepped(seeds):
+def stepped(seeds, method, pieces):
+    """Answers a second with each game fed its pieces one by one through Game.METHOD."""
     start = time.perf_counter()
     for seed in seeds:
-        game = numenhold.Game(state=seed)
-        answer = game.answer
-        for text in ANSWERS:
-            answer(text)
-    return len(seeds) * len(ANSWERS) / (time.perf_counter() - start)
+        feed = getattr(numenhold.Game(state=seed), method)
+        for piece in pieces:
+            feed(piece)
+    return len(seeds) * len(pieces) / (time.perf_counter() - start)
+
+
+def python_stepped(seeds):
+    return stepped(seeds, "answer", ANSWERS)
 
 
 def python_keys(seeds):
-    keys = [text.encode() + b"\r" for text in ANSWERS]
-    start = time.perf_counter()
-    for seed in seeds:
-        game = numenhold.Game(state=seed)
-        key = game.key
-        for piece in keys:
-            key(piece)
-    return len(seeds) * len(keys) / (time.perf_counter() - start)
+    return stepped(seeds, "key", [text.encode() + b"\r" for text in ANSWERS])
 
 
 def batch_stepped(seeds, threads):
