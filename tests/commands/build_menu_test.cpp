@@ -10,7 +10,6 @@
 namespace numenhold {
 namespace {
 
-using testing::Changes;
 using testing::fieldsOf;
 using testing::kNothingChanged;
 using testing::leaves;
@@ -52,7 +51,7 @@ struct BuildCase {
     const char* what;
     float wood;
     std::string keys;
-    Changes built;  // nothing changed: nothing built and nothing paid
+    testing::Changes built;  // nothing changed: nothing built and nothing paid
     float choice;
     float amount;
     std::string screen;  // the screen once the dialog has ended

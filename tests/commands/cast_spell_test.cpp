@@ -10,7 +10,6 @@
 namespace numenhold {
 namespace {
 
-using testing::Changes;
 using testing::fieldsOf;
 using testing::kNothingChanged;
 using testing::leaves;
@@ -39,7 +38,7 @@ struct SpellCase {
     const char* what;
     std::string answer;
     GameState before;
-    Changes cast;  // nothing changed: nothing cast and nothing paid
+    testing::Changes cast;  // nothing changed: nothing cast and nothing paid
 };
 
 TEST(CastSpell, CastsOnlyWithEnoughEnergyAndPaysTheExactPrice) {

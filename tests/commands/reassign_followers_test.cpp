@@ -11,7 +11,6 @@
 namespace numenhold {
 namespace {
 
-using testing::Changes;
 using testing::fieldsOf;
 using testing::kNothingChanged;
 using testing::leaves;
@@ -167,14 +166,14 @@ TEST(ReassignFollowers, ConfirmationTakesTwoLinesWheneverAnOccupationIsNamed) {
 }
 
 // The move of 30 civilians into farmers that the confirmations make.
-const Changes kThirtyCiviliansMadeFarmers =
+const testing::Changes kThirtyCiviliansMadeFarmers =
     leaves(&GameState::civilians, 70, &GameState::farmers, 50);
 
 struct MoveCase {
     const char* what;
     std::string keys;
     float amount, plagueFear;  // the count and the target as typed and stored
-    Changes moved;             // the counts the move leaves
+    testing::Changes moved;    // the counts the move leaves
     float lastLoss;
     float choice;
     std::string endOfScreen;
