@@ -15,7 +15,9 @@ constexpr const char* kQuitQuestion = "Input 1 to go back, input 2 to restart, o
 
 enum class Outcome { kBack, kRestart, kEnd };
 
-Outcome outcomeOf(Task<QuitAnswer> (*prompt)(GameState&, Console&), TestConsole& t) {
+using Prompt = Task<QuitAnswer> (*)(GameState&, Console&);
+
+Outcome outcomeOf(Prompt prompt, TestConsole& t) {
     GameState g;
     try {
         return t.run(prompt(g, t.console)) == QuitAnswer::kBack ? Outcome::kBack
@@ -34,37 +36,38 @@ int countLines(const std::string& text, const std::string& line) {
 }
 
 struct PromptCase {
+    Prompt prompt;
     const char* keys;
     Outcome outcome;
     int quitQuestions;  // how often the quit question is printed
 };
 
-TEST(QuitPrompt, Table) {
+// The game over prompt shows its line once, above its questions; the quit prompt never.
+TEST(QuitAndGameOverPrompts, Table) {
     const PromptCase cases[] = {
-        {"1\n", Outcome::kBack, 1},       {"2\n", Outcome::kRestart, 1},
-        {"3\n", Outcome::kEnd, 1},        {"1.5\n", Outcome::kEnd, 1},
-        {"2.5\n", Outcome::kEnd, 1},      {"0\n1\n", Outcome::kBack, 2},
-        {"-1\n3\n", Outcome::kEnd, 2},    {"3.5\n4\n2\n", Outcome::kRestart, 3},
-        {"1E40\n1\n", Outcome::kBack, 2},
+        {quitPrompt, "1\n", Outcome::kBack, 1},
+        {quitPrompt, "2\n", Outcome::kRestart, 1},
+        {quitPrompt, "3\n", Outcome::kEnd, 1},
+        {quitPrompt, "1.5\n", Outcome::kEnd, 1},
+        {quitPrompt, "2.5\n", Outcome::kEnd, 1},
+        {quitPrompt, "0\n1\n", Outcome::kBack, 2},
+        {quitPrompt, "-1\n3\n", Outcome::kEnd, 2},
+        {quitPrompt, "3.5\n4\n2\n", Outcome::kRestart, 3},
+        {quitPrompt, "1E40\n1\n", Outcome::kBack, 2},
+        {gameOverPrompt, "1\n", Outcome::kRestart, 0},
+        {gameOverPrompt, "2\n", Outcome::kEnd, 0},
+        {gameOverPrompt, "1.5\n", Outcome::kEnd, 0},
+        {gameOverPrompt, "0\n1\n", Outcome::kBack, 1},
+        {gameOverPrompt, "3\n2\n", Outcome::kRestart, 1},
     };
     for (const PromptCase& c : cases) {
+        const bool gameOver = c.prompt == gameOverPrompt;
+        SCOPED_TRACE(std::string(gameOver ? "game over prompt, keys " : "quit prompt, keys ") +
+                     c.keys);
         TestConsole t(c.keys);
-        EXPECT_EQ(outcomeOf(quitPrompt, t), c.outcome) << c.keys;
-        EXPECT_EQ(countLines(t.rows(), kQuitQuestion), c.quitQuestions) << c.keys;
-    }
-}
-
-TEST(GameOverPrompt, Table) {
-    const PromptCase cases[] = {
-        {"1\n", Outcome::kRestart, 0},    {"2\n", Outcome::kEnd, 0},
-        {"1.5\n", Outcome::kEnd, 0},      {"0\n1\n", Outcome::kBack, 1},
-        {"3\n2\n", Outcome::kRestart, 1},
-    };
-    for (const PromptCase& c : cases) {
-        TestConsole t(c.keys);
-        EXPECT_EQ(outcomeOf(gameOverPrompt, t), c.outcome) << c.keys;
-        EXPECT_EQ(countLines(t.rows(), kQuitQuestion), c.quitQuestions) << c.keys;
-        EXPECT_EQ(countLines(t.rows(), "Game Over you lose"), 1) << c.keys;
+        EXPECT_EQ(outcomeOf(c.prompt, t), c.outcome);
+        EXPECT_EQ(countLines(t.rows(), kQuitQuestion), c.quitQuestions);
+        EXPECT_EQ(countLines(t.rows(), "Game Over you lose"), gameOver ? 1 : 0);
     }
 }
 
