@@ -16,6 +16,7 @@ const kHintTyping = 'Type a number, then press Enter.';
 const kHintClick = 'Click or tap the screen to type.';
 const kHintEnded = 'The game has ended: Play again starts a new one.';
 const kColumns = 80;
+const kScreenRows = 25;
 
 // What each on-screen key sends: the bytes the widget sends for the same key on a keyboard.
 const kKeyBytes = { backspace: '\x7f', enter: '\r' };
@@ -84,14 +85,20 @@ function showEnded(ended) {
 // Where the screen is wider than its frame (a phone upright), shows the cursor's column: from
 // the left edge when the cursor is in view there, as most questions are, else with the cursor
 // a few columns from the right edge.
-function scrollToCursor({ column }) {
+function scrollToCursor({ row, column }) {
   const screen = document.getElementById('screen');
-  if (screen.scrollWidth <= screen.clientWidth) {
-    return;
+  if (screen.scrollWidth > screen.clientWidth) {
+    const cell = screen.scrollWidth / kColumns;
+    const right = (column + 2) * cell;
+    screen.scrollLeft = right <= screen.clientWidth ? 0 : right - screen.clientWidth;
   }
-  const cell = screen.scrollWidth / kColumns;
-  const right = (column + 2) * cell;
-  screen.scrollLeft = right <= screen.clientWidth ? 0 : right - screen.clientWidth;
+  // Where even the frame's height gave way (fonts wider than usual on a short phone), the
+  // question's row is brought into view as well.
+  if (screen.scrollHeight > screen.clientHeight) {
+    const line = screen.scrollHeight / kScreenRows;
+    const below = (row + 1) * line;
+    screen.scrollTop = below <= screen.clientHeight ? 0 : below - screen.clientHeight;
+  }
 }
 
 // With its screen-reader mode on, the widget reads out the characters as they are written. The
@@ -273,12 +280,20 @@ function fitScreenToWindow(term) {
   // fit: the cells are whole device pixels, so the screen does not scale exactly with the size.
   const fit = () => {
     document.body.classList.remove('no-room-for-hints');
+    screen.classList.remove('gives-height');
+    screen.style.maxHeight = '';
     fitFont();
     // A short phone whose fonts set the heading and the hints wider than usual may have no
     // room at the smallest size that reads: the hint to turn the phone gives way to the keys.
     if (!fits() && scrollsSideways()) {
       document.body.classList.add('no-room-for-hints');
       fitFont();
+    }
+    // Wider still, at the smallest size that reads: the keys stay in view, and the frame gives
+    // up the height that is missing and scrolls up and down as well as sideways.
+    if (!fits() && scrollsSideways() && heightToSpare() < 0) {
+      screen.style.maxHeight = `${Math.max(screen.offsetHeight + heightToSpare(), 0)}px`;
+      screen.classList.add('gives-height');
     }
   };
   const fitFont = () => {
