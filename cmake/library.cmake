@@ -15,6 +15,7 @@ find_package(Threads REQUIRED)
 target_link_libraries(numenhold_library PUBLIC Threads::Threads)
 target_include_directories(numenhold_library PUBLIC
   $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
+  $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 target_link_libraries(numenhold_library PRIVATE numenhold_core)
 target_compile_features(numenhold_library PUBLIC cxx_std_20)
@@ -27,6 +28,9 @@ install(TARGETS numenhold_library ${numenhold_core_layers} EXPORT numenholdTarge
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library EXCLUDE_FROM_ALL)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/numenhold
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT library EXCLUDE_FROM_ALL)
+# The version header beside them, written from project() (CMakeLists.txt).
+install(FILES ${PROJECT_BINARY_DIR}/include/numenhold/version.hpp
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/numenhold COMPONENT library EXCLUDE_FROM_ALL)
 
 set(numenhold_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/numenhold)
 install(EXPORT numenholdTargets NAMESPACE numenhold:: DESTINATION ${numenhold_package_dir}

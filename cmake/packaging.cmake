@@ -304,11 +304,11 @@ if(NUMENHOLD_TESTS)
   if(NOT NUMENHOLD_SANITIZE AND NOT NUMENHOLD_FUZZ)
     add_test(NAME library_package
       COMMAND ${packaging_tests}/library_package_test.sh ${CMAKE_COMMAND} ${PROJECT_BINARY_DIR}
-              ${PROJECT_SOURCE_DIR})
+              ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION})
     list(APPEND packaging_test_names library_package)
     add_test(NAME library_pkg_config
       COMMAND ${packaging_tests}/pkg_config_test.sh ${CMAKE_COMMAND} ${PROJECT_BINARY_DIR}
-              ${PROJECT_SOURCE_DIR})
+              ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION})
     list(APPEND packaging_test_names library_pkg_config)
   endif()
   set_tests_properties(${packaging_test_names} PROPERTIES

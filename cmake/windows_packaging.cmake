@@ -41,8 +41,12 @@ list(JOIN version_parts "," NUMENHOLD_RC_VERSION)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/numenhold.rc.in
                ${PROJECT_BINARY_DIR}/windows/numenhold.rc @ONLY)
 target_sources(numenhold PRIVATE ${PROJECT_BINARY_DIR}/windows/numenhold.rc)
-set_source_files_properties(${PROJECT_BINARY_DIR}/windows/numenhold.rc PROPERTIES
-  OBJECT_DEPENDS ${NUMENHOLD_ICO})
+# The program is made in src/: the resource's need of the icon is told there, and the icon is
+# made here, by a target of this folder, before the program.
+add_custom_target(numenhold_windows_icon DEPENDS ${NUMENHOLD_ICO})
+set_source_files_properties(${PROJECT_BINARY_DIR}/windows/numenhold.rc TARGET_DIRECTORY numenhold
+  PROPERTIES OBJECT_DEPENDS ${NUMENHOLD_ICO})
+add_dependencies(numenhold numenhold_windows_icon)
 
 set(NUMENHOLD_WINDOWS_README ${PROJECT_BINARY_DIR}/windows/README.txt)
 add_custom_command(

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "numenhold/version.hpp"
 #include "support/child_process.hpp"
 
 namespace numenhold {
@@ -15,10 +16,13 @@ using testing::runOnPipes;
 // Title, introduction, events, then the quit from the main menu.
 constexpr const char* kQuickQuit = "\n\n\n5\n3\n";
 
+// What --version prints: the release that project() names.
+const std::string kVersionOutput = "numenhold " + std::string(kLibraryVersion) + "\n";
+
 TEST(CommandLine, VersionPrintsTheNameAndVersionOnly) {
     const testing::StreamRun run = runOnPipes(kQuickQuit, {"--version"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output, "numenhold 0.73\n");
+    EXPECT_EQ(run.output, kVersionOutput);
 }
 
 TEST(CommandLine, HelpPrintsAFewLinesOfUsageAndNoGame) {
@@ -34,7 +38,7 @@ TEST(CommandLine, HelpPrintsAFewLinesOfUsageAndNoGame) {
 }
 
 TEST(CommandLine, TheFirstOfHelpAndVersionWinsWhereverTheyStand) {
-    EXPECT_EQ(runOnPipes(kQuickQuit, {"extra", "--version", "--help"}).output, "numenhold 0.73\n");
+    EXPECT_EQ(runOnPipes(kQuickQuit, {"extra", "--version", "--help"}).output, kVersionOutput);
     EXPECT_TRUE(runOnPipes(kQuickQuit, {"-x", "--help", "--version"}).output.starts_with("Usage:"));
 }
 

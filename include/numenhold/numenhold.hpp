@@ -23,10 +23,9 @@
 #include <utility>
 #include <vector>
 
-namespace numenhold {
+#include "numenhold/version.hpp"  // kLibraryVersion
 
-// The game's version, as `numenhold --version` prints it.
-inline constexpr std::string_view kLibraryVersion = "0.73";
+namespace numenhold {
 
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenColumns = 80;

@@ -36,6 +36,8 @@ for layer in "${!may_include[@]}"; do
     while IFS= read -r line; do
       target=${line#*\"}
       target_layer=${target%%/*}
+      # The release's number, which CMake writes from project(), is every layer's to name.
+      [ "${target%%\"*}" = numenhold/version.hpp ] && continue
       case " ${may_include[$layer]} " in
         *" $target_layer "*) ;;
         *) fail "$file includes the higher or foreign layer $target_layer: $line" ;;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# portable_syntax_test.sh [ROOT]
+# portable_syntax_test.sh [ROOT [GENERATED]]
 #
 # The game is meant to build on macOS and FreeBSD too, which cannot run here. Clang compiles every
 # source of src/ (but the Windows and the page's folders and the Python module) and of tools/
@@ -15,10 +15,12 @@
 # that those systems lack is not caught here.
 #
 # Exit status 77 (skipped) when Clang or libc++ is missing, unless NUMENHOLD_REQUIRE_PORTABILITY
-# is set (the test command sets it), which makes that a failure.
+# is set (the test command sets it), which makes that a failure. GENERATED is the build folder's
+# include/, where CMake writes numenhold/version.hpp (ROOT/build/include unless given).
 set -euo pipefail
 root=${1:-$(dirname "$0")/../..}
 cd "$root"
+generated=$(realpath "${2:-build/include}")
 compiler=${CLANG:-clang++}
 jobs=${NUMENHOLD_JOBS:-4}
 
@@ -61,7 +63,7 @@ for target in x86_64-apple-darwin x86_64-unknown-freebsd; do
   # Clang gives Darwin's nullability keyword the name glibc uses for its own attribute macro.
   flags=(--target="$target" -std=c++20 -stdlib=libc++ -fsyntax-only -U__nonnull
     -D_DEFAULT_SOURCE -D_XOPEN_SOURCE=700 -Wall -Wextra -Wpedantic -Wshadow -Werror
-    -DNUMENHOLD_SOFT_EXTENDED=0 -Isrc -Iinclude -Itools -idirafter "$stand_in"
+    -DNUMENHOLD_SOFT_EXTENDED=0 -Isrc -Iinclude -I"$generated" -Itools -idirafter "$stand_in"
     -idirafter "/usr/include/$multiarch")
   # Where this libc++ asks more of the target's C library than glibc's headers can stand in for
   # (Darwin's *_l functions under LLVM 19), the standard headers alone fail: that target is left

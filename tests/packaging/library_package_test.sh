@@ -2,11 +2,11 @@
 # The library component installs a CMake package that a project outside this tree finds with
 # find_package(numenhold) and links: the example in examples/cpp, built against a staged
 # install, plays its games.
-# Arguments: cmake, the build tree, the source tree.
+# Arguments: cmake, the build tree, the source tree, the project version.
 set -u
 # shellcheck source=tests/packaging/common.sh
 . "$(dirname "$0")/common.sh"
-cmake=$1 build=$2 source=$3
+cmake=$1 build=$2 source=$3 version=$4
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -23,7 +23,7 @@ trap 'rm -rf "$tmp"' EXIT
 "$cmake" --build "$tmp/example" >"$tmp/log" 2>&1 ||
   { cat "$tmp/log"; fail "the example does not build against the installed package"; }
 "$tmp/example/last_stand" >"$tmp/out" || fail "the example failed"
-head -1 "$tmp/out" | grep -qx 'numenhold 0.73' || fail "the example printed $(head -1 "$tmp/out")"
+head -1 "$tmp/out" | grep -qx "numenhold $version" || fail "the example printed $(head -1 "$tmp/out")"
 [ "$(wc -l <"$tmp/out")" -eq 6 ] || fail "the example printed: $(cat "$tmp/out")"
 
 grep -Eq '^seed 5: [0-9]+ turns, ' "$tmp/out" || fail "the example printed: $(cat "$tmp/out")"

@@ -525,7 +525,10 @@ class Refusals(unittest.TestCase):
         game.answer("")
         game.answer("")
         self.assertEqual((game.state["food"], game.state["civilians"]), (1400, 350))
-        self.assertEqual(numenhold.__version__, "0.73")
+        # The module's version is the build's (project() in CMakeLists.txt), the one pip is told.
+        pyproject = (REFERENCE.parent.parent / "pyproject.toml").read_text(encoding="utf-8")
+        self.assertEqual(numenhold.__version__,
+                         re.search(r'^version = "([^"]+)"$', pyproject, re.M).group(1))
 
 
 class Tagged(numenhold.Game):
