@@ -1,0 +1,27 @@
+// What the program entries share: the game on plain streams, the report of a broken input and
+// the text --help prints.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/descriptor_io.hpp"
+#include "play/program_run.hpp"
+
+namespace numenhold {
+
+// The game on standard input and standard output when they are not a terminal (or a console):
+// keys from the input's bytes, screens written as lines. Returns the program's status.
+int playOnStreams(Seed seed);
+
+// A broken input, named on standard error once the terminal is back; `lineEnd` first, where the
+// cursor stands in the middle of a line. Returns the program's status.
+int reportInputFailed(const InputFailed& failed, std::string_view lineEnd = {});
+
+// Where the game plays when its standard streams are a screen's.
+enum class Host { kTerminal, kWindowsConsole };
+
+// What --help prints.
+std::string usage(Host host);
+
+}  // namespace numenhold
