@@ -17,7 +17,6 @@ target_compile_options(numenhold_numerics PRIVATE -msimd128)
 add_executable(numenhold-web
   src/entries/web_main.cpp
   src/platform/web/page_bridge.cpp
-  src/platform/web/page_keys.cpp
   src/platform/terminal_renderer.cpp
   src/platform/system_clock.cpp
 )

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const ReplayRun run =
-        replayRun(ReplaySeed{ReplaySeed::Kind::kState, state}, keys, ReplayOptions{kQuestionLimit});
+        replayRun(Seed{Seed::Kind::kState, state}, keys, ReplayOptions{kQuestionLimit});
     require(run.end != RunEnd::kErrorReport);
     const std::string report = std::string("Error") + " at pgm-ctr:";
     require(run.output.find(report) == std::string::npos);

@@ -474,7 +474,9 @@ int main(int argc, char** argv) {
     Soak soak(turns, seed);
     SoakDisplay display(soak);
     SoakBytes bytes(soak);
-    KeyDecoder keys(bytes);
+    FrontEnd followsTheScreen;  // the display follows every question
+    // A CR LF Enter may end one program run with its CR and begin the next with its LF.
+    bool afterCarriageReturn = false;
     std::uint32_t generatorState = static_cast<std::uint32_t>(seed * 2654435761u);
 
     const SteadyClock::time_point start = SteadyClock::now();
@@ -483,13 +485,9 @@ int main(int argc, char** argv) {
             soak.programRunStarting();
             ProgramRun run({Seed::Kind::kState, generatorState}, display, soak.world());
             soak.follow(run.state());
-            while (!run.ended()) {
-                if (const std::optional<Key> key = keys.nextKey()) {
-                    run.feed(*key);
-                } else {
-                    run.endInput();
-                }
-            }
+            run.setAfterCarriageReturn(afterCarriageReturn);
+            playToTheEnd(run, bytes, followsTheScreen);
+            afterCarriageReturn = run.afterCarriageReturn();
             soak.programRunEnded(run.state());
             // The next program run goes on with the generator where this one left it.
             generatorState = run.generatorState();

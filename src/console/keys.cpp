@@ -28,14 +28,14 @@ std::optional<std::uint8_t> KeyDecoder::nextByte() {
         pending_.reset();
         return byte;
     }
-    return bytes_.readByte();
+    return bytes_->readByte();
 }
 
 std::optional<std::uint8_t> KeyDecoder::nextFollowingByte() {
     if (pending_) {
         return nextByte();
     }
-    return bytes_.readFollowingByte();
+    return bytes_->readFollowingByte();
 }
 
 std::optional<Key> KeyDecoder::nextKey() {

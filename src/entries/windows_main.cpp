@@ -5,9 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/keys.hpp"
 #include "console/screen.hpp"
-#include "entries/plain_streams.hpp"
+#include "entries/front_ends.hpp"
 #include "platform/command_line.hpp"
 #include "platform/descriptor_io.hpp"
 #include "platform/standard_streams.hpp"
@@ -33,10 +32,14 @@ int playInConsole(Seed seed, Drawing wanted) {
     ProgramRun run(
         seed, byVirtualTerminal ? static_cast<Display&>(renderer) : static_cast<Display&>(classic));
     ConsoleKeys bytes(session, drawing, run.screen());
-    KeyDecoder keys(bytes);
+    DrawingFrontEnd frames([&bytes](const ProgramRun& played) {
+        if (!played.ended()) {
+            bytes.drawFrame();
+        }
+    });
     int status = 0;
     try {
-        playToTheEnd(run, keys);
+        playToTheEnd(run, bytes, frames);
     } catch (const ConsoleEnded& end) {
         status = end.status;
     }

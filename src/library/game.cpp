@@ -309,7 +309,7 @@ struct Game::Run {
             program->feed(key);
         }
         keysSinceCheckpoint = keys;
-        decoder.setAfterCarriageReturn(afterCarriageReturn);
+        program->setAfterCarriageReturn(afterCarriageReturn);
     }
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
@@ -318,7 +318,7 @@ struct Game::Run {
     void feed(std::string_view bytes) {
         burst.set(bytes);
         while (!program->ended()) {
-            const std::optional<Key> key = decoder.nextKey();
+            const std::optional<Key> key = program->nextKey(burst);
             if (!key) {
                 break;
             }
@@ -354,7 +354,6 @@ struct Game::Run {
     std::vector<Key> keysSinceCheckpoint;
     std::optional<ProgramRun> program;
     BurstBytes burst;
-    KeyDecoder decoder{burst};
 };
 
 Game::Game(std::unique_ptr<Run> run) : run_(std::move(run)) {}
@@ -487,7 +486,7 @@ Game Game::copy() const {
         throw GameEnded();
     }
     return Game(std::make_unique<Run>(from.seed, from.checkpoint, from.keysSinceCheckpoint,
-                                      from.decoder.afterCarriageReturn()));
+                                      from.program->afterCarriageReturn()));
 }
 
 std::size_t Game::keysToReplay() const {
@@ -520,7 +519,7 @@ std::uint64_t Game::turn() const {
 std::string Game::record() const {
     const Run& run = live();
     return writeRecord({run.seed, run.checkpoint, run.keysSinceCheckpoint,
-                        run.decoder.afterCarriageReturn(),
+                        run.program->afterCarriageReturn(),
                         run.program->end() == RunEnd::kInputEnded});
 }
 

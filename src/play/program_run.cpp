@@ -77,14 +77,22 @@ void ProgramRun::feed(Key key) {
 
 void ProgramRun::feed(std::string_view bytes) {
     burst_.set(bytes);
-    while (!ended()) {
-        const std::optional<Key> key = decoder_.nextKey();
-        if (!key) {
-            break;
-        }
-        deliver(key);
+    while (!ended() && feedKeyFrom(burst_)) {
     }
     burst_.set({});
+}
+
+bool ProgramRun::feedKeyFrom(ByteSource& bytes) {
+    const std::optional<Key> key = nextKey(bytes);
+    if (key) {
+        feed(*key);
+    }
+    return key.has_value();
+}
+
+std::optional<Key> ProgramRun::nextKey(ByteSource& bytes) {
+    decoder_.readFrom(bytes);
+    return decoder_.nextKey();
 }
 
 void ProgramRun::endInput() {
@@ -150,13 +158,13 @@ void ProgramRun::Tracker::questionAsked(const Screen& screen) {
     next_.questionAsked(screen);
 }
 
-void playToTheEnd(ProgramRun& run, KeySource& keys) {
+void playToTheEnd(ProgramRun& run, ByteSource& bytes, FrontEnd& frontEnd) {
+    frontEnd.draw(run);
     while (!run.ended()) {
-        if (const std::optional<Key> key = keys.nextKey()) {
-            run.feed(*key);
-        } else {
+        if (!frontEnd.takesMoreKeys(run) || !run.feedKeyFrom(bytes)) {
             run.endInput();
         }
+        frontEnd.draw(run);
     }
 }
 

@@ -725,6 +725,11 @@ std::optional<std::uint8_t> TerminalKeys::readFollowingByte() {
     return waitForByte(kEscapeWaitMilliseconds);
 }
 
+void TerminalKeys::drawFrame() {
+    shared.inTurn = 0;
+    answerSignals();
+}
+
 void TerminalKeys::presentLast() {
     shared.inTurn = 0;
     if (writeFrame(true) != WriteResult::kWritten) {
@@ -760,6 +765,14 @@ void TerminalKeys::present() {
         case WriteResult::kFailed:
             throw TerminalEnded{kHangUpStatus};
     }
+}
+
+// A frame cut short by a signal, or a repaint a signal asked for, is drawn again until the
+// terminal shows the screen.
+void TerminalKeys::answerSignals() {
+    actOnSignals();
+    present();
+    actOnSignals();
 }
 
 void TerminalKeys::actOnSignals() {
@@ -836,9 +849,8 @@ std::optional<std::uint8_t> TerminalKeys::waitForByte(int timeoutMilliseconds) {
 std::optional<std::uint8_t> TerminalKeys::waitHere(int timeoutMilliseconds) {
     const long long deadline = millisecondsNow() + timeoutMilliseconds;
     for (;;) {
-        actOnSignals();
-        present();
-        actOnSignals();
+        // The screen does not change while the game waits: only what the signals ask is drawn.
+        answerSignals();
         // Bytes known to be there (a paste) are read without a wait for each.
         if (knownWaiting_ > 0) {
             if (const std::optional<std::uint8_t> byte = readWaitingByte()) {

@@ -292,7 +292,6 @@ ConsoleKeys::ConsoleKeys(ConsoleSession& session, ConsoleDrawing& drawing, const
 
 std::optional<std::uint8_t> ConsoleKeys::readByte() {
     while (pending_.empty()) {
-        present();
         readEvent();
     }
     return readFollowingByte();
@@ -307,12 +306,12 @@ std::optional<std::uint8_t> ConsoleKeys::readFollowingByte() {
     return byte;
 }
 
-void ConsoleKeys::presentLast() {
-    present();
+void ConsoleKeys::drawFrame() {
+    drawing_.present(screen_);
 }
 
-void ConsoleKeys::present() {
-    drawing_.present(screen_);
+void ConsoleKeys::presentLast() {
+    drawFrame();
 }
 
 void ConsoleKeys::readEvent() {
@@ -326,6 +325,7 @@ void ConsoleKeys::readEvent() {
     }
     if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
         drawing_.repaintAll(session_.shownSize());
+        drawFrame();
         return;
     }
     if (record.EventType != KEY_EVENT) {

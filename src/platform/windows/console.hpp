@@ -137,8 +137,8 @@ class VirtualTerminalDrawing : public ConsoleDrawing {
 };
 
 // The game's keys from the console's input events, as the bytes a terminal sends for them (see
-// console_key_bytes.hpp). Before every wait the screen is brought up to date; a change of the
-// window's size draws everything again.
+// console_key_bytes.hpp), and its frames: the drive loop draws one after every key (drawFrame),
+// and a change of the window's size while the game waits draws everything again at once.
 class ConsoleKeys : public ByteSource {
   public:
     ConsoleKeys(ConsoleSession& session, ConsoleDrawing& drawing, const Screen& screen);
@@ -148,11 +148,12 @@ class ConsoleKeys : public ByteSource {
     // Escape wait is needed.
     std::optional<std::uint8_t> readFollowingByte() override;
 
+    // Brings the console up to the screen, after the game has taken a key (or started).
+    void drawFrame();
     // The last frame, at the end of the run.
     void presentLast();
 
   private:
-    void present();
     void readEvent();
 
     ConsoleSession& session_;

@@ -1,4 +1,4 @@
-#include "entries/plain_streams.hpp"
+#include "entries/front_ends.hpp"
 
 #include <optional>
 
@@ -10,13 +10,15 @@ namespace numenhold {
 int playOnStreams(Seed seed) {
     DescriptorSink sink(kStandardOutput);
     PlainStream stream(sink);
-    StreamBytes bytes(kStandardInput, sink, kStandardOutput);
-    KeyDecoder keys(bytes);
+    StreamBytes bytes(kStandardInput, kStandardOutput);
+    // What was written is sent before the next read, which may wait for someone who wants to
+    // see it.
+    DrawingFrontEnd sendLines([&sink](const ProgramRun&) { sink.flush(); });
     std::optional<InputFailed> failed;
     try {
         ProgramRun run(seed, stream);
         try {
-            playToTheEnd(run, keys);
+            playToTheEnd(run, bytes, sendLines);
         } catch (const InputFailed& error) {
             // The output is finished as at the end of input, the question that waits shown.
             failed = error;

@@ -1,5 +1,7 @@
 // What the program entries share: the game on plain streams, the report of a broken input and
-// the text --help prints.
+// the text --help prints. The terminal's and the console's games are beside it
+// (terminal_front_end.hpp, and in windows_main.cpp); every one of them drives its run with
+// playToTheEnd.
 #pragma once
 
 #include <string>
