@@ -3,11 +3,11 @@
 namespace numenhold {
 namespace {
 
-constexpr std::uint8_t kCarriageReturn = 13;
-constexpr std::uint8_t kLineFeed = 10;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kDelete = 127;
-constexpr std::uint8_t kEscape = 27;
+using keyByte::kBackspace;
+using keyByte::kCarriageReturn;
+using keyByte::kDelete;
+using keyByte::kEscape;
+using keyByte::kLineFeed;
 
 constexpr Key noCharacterKey() {
     return {Key::Kind::kCharacter, 0};

@@ -20,6 +20,16 @@ struct Key {
     friend bool operator==(const Key&, const Key&) = default;
 };
 
+// The bytes the decoder knows keys by, as a terminal sends them (and as the Windows console's key
+// events are turned into, platform/console_key_bytes.hpp).
+namespace keyByte {
+inline constexpr std::uint8_t kLineFeed = 10;
+inline constexpr std::uint8_t kCarriageReturn = 13;
+inline constexpr std::uint8_t kBackspace = 8;
+inline constexpr std::uint8_t kDelete = 127;
+inline constexpr std::uint8_t kEscape = 27;
+}  // namespace keyByte
+
 // Where the decoder's bytes come from.
 class ByteSource {
   public:

@@ -20,11 +20,7 @@ int playOnTerminal(Seed seed, int input, int output) {
         ProgramRun run(seed, renderer);
         TerminalKeys bytes(terminal, renderer, run.screen());
         // The last frame is presentLast's, which even a game in the background can write.
-        DrawingFrontEnd frames([&bytes](const ProgramRun& played) {
-            if (!played.ended()) {
-                bytes.drawFrame();
-            }
-        });
+        ScreenFrames frames(bytes);
         try {
             playToTheEnd(run, bytes, frames);
         } catch (const TerminalEnded& end) {

@@ -32,11 +32,7 @@ int playInConsole(Seed seed, Drawing wanted) {
     ProgramRun run(
         seed, byVirtualTerminal ? static_cast<Display&>(renderer) : static_cast<Display&>(classic));
     ConsoleKeys bytes(session, drawing, run.screen());
-    DrawingFrontEnd frames([&bytes](const ProgramRun& played) {
-        if (!played.ended()) {
-            bytes.drawFrame();
-        }
-    });
+    ScreenFrames frames(bytes);
     int status = 0;
     try {
         playToTheEnd(run, bytes, frames);

@@ -372,10 +372,8 @@ Game Game::fromState(std::uint32_t state) {
     return Game(std::make_unique<Run>(Seed{Seed::Kind::kState, state}, std::nullopt));
 }
 
+// The run refuses ticks beyond the day (std::invalid_argument).
 Game Game::fromTicks(std::uint32_t ticks) {
-    if (ticks >= kTicksPerDay) {
-        throw std::invalid_argument("the ticks since midnight are 0 to 1573039");
-    }
     return Game(std::make_unique<Run>(Seed{Seed::Kind::kTicks, ticks}, std::nullopt));
 }
 

@@ -119,7 +119,9 @@ class FixedClock : public Clock {
     std::uint32_t ticks_;
 };
 
-inline constexpr std::uint32_t kTicksPerDay = 1573040;  // ticks 0 to 1573039
+inline constexpr std::uint32_t kTicksPerDay = 1573040;
+// The day's last tick: the ticks since midnight are 0 to this.
+inline constexpr std::uint32_t kLastTick = kTicksPerDay - 1;
 
 // The time of day in seconds, in the clock's steps of about 0.055 s.
 Extended secondsSinceMidnight(Clock& clock);

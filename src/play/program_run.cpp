@@ -1,6 +1,7 @@
 #include "play/program_run.hpp"
 
 #include <stdexcept>
+#include <string>
 
 namespace numenhold {
 namespace {
@@ -11,8 +12,9 @@ Generator seededGenerator(Seed seed) {
         generator.setState(seed.value);
         return generator;
     }
-    if (seed.value >= kTicksPerDay) {
-        throw std::out_of_range("the ticks since midnight are 0 to 1573039");
+    if (seed.value > kLastTick) {
+        throw std::invalid_argument("the ticks since midnight are 0 to " +
+                                    std::to_string(kLastTick));
     }
     FixedClock clock(seed.value);
     seedRandom(generator, clock);

@@ -53,9 +53,10 @@ inline constexpr RowSet kAllRows = (RowSet{1} << kRows) - 1;
 class ProgramRun {
   public:
     // Seeds the generator and runs the program up to its first question. Throws
-    // std::out_of_range for ticks beyond the day. `display` follows every change of the screen
-    // (for the front ends that draw as the game writes); an exception it throws abandons the
-    // run and leaves the call that was running the game (this constructor, feed or endInput).
+    // std::invalid_argument for ticks beyond the day, as the library does. `display` follows every
+    // change of the screen (for the front ends that draw as the game writes); an exception it
+    // throws abandons the run and leaves the call that was running the game (this constructor, feed
+    // or endInput).
     explicit ProgramRun(Seed seed);
     ProgramRun(Seed seed, Display& display);
     // The same with the world as a program run that came before left it: the first game resets

@@ -90,7 +90,7 @@ TEST(ProgramRun, EndsByQuitOrByTheEndOfInputAndThenTakesNoMoreKeys) {
 }
 
 TEST(ProgramRun, TicksBeyondTheDayAreRefused) {
-    EXPECT_THROW(ProgramRun({Seed::Kind::kTicks, kTicksPerDay}), std::out_of_range);
+    EXPECT_THROW(ProgramRun({Seed::Kind::kTicks, kTicksPerDay}), std::invalid_argument);
     EXPECT_NO_THROW(ProgramRun({Seed::Kind::kTicks, kTicksPerDay - 1}));
     EXPECT_NO_THROW(ProgramRun({Seed::Kind::kState, 4294967295u}));
 }

@@ -50,6 +50,7 @@
 #include "console/keys.hpp"
 #include "console/screen.hpp"
 #include "platform/descriptor_io.hpp"
+#include "platform/screen_keys.hpp"
 #include "platform/terminal_renderer.hpp"
 
 namespace numenhold {
@@ -116,7 +117,7 @@ class TerminalSession {
 // game waits for a byte: Ctrl+Z suspends, and a resize or a continue after a stop repaints the
 // whole screen (while the game waits, at once). Between two waits (in a long turn) Ctrl+Z
 // suspends at once, from its handler, and the repaint follows with the next frame.
-class TerminalKeys : public ByteSource {
+class TerminalKeys : public ScreenKeys {
   public:
     TerminalKeys(TerminalSession& terminal, TerminalRenderer& renderer, const Screen& screen);
 
@@ -124,12 +125,10 @@ class TerminalKeys : public ByteSource {
     // Waits 50 ms: bytes of a sequence arrive together, a lone Escape key does not have more.
     std::optional<std::uint8_t> readFollowingByte() override;
 
-    // Brings the terminal up to the screen, after the game has taken a key (or started); from
-    // here until the next byte is read the game leaves the terminal to the signals.
-    void drawFrame();
-    // The last frame, at the end of the run: the screen stays and the cursor stands at the
-    // console's cursor. A terminal that is gone is not an error here.
-    void presentLast();
+    // From here until the next byte is read the game leaves the terminal to the signals.
+    void drawFrame() override;
+    // A terminal that is gone is not an error here.
+    void presentLast() override;
 
   private:
     std::optional<std::uint8_t> waitForByte(int timeoutMilliseconds);
