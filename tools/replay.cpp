@@ -12,7 +12,7 @@ namespace {
 void appendBlock(std::string& out, const Screen& screen, const std::string& header) {
     out += "=== " + header + " " + std::to_string(screen.cursorRow()) + " " +
            std::to_string(screen.cursorColumn()) + "\n";
-    for (int row = 1; row <= kRows; ++row) {
+    for (int row = 1; row <= kScreenRows; ++row) {
         out += screen.rowText(row);
         out += '\n';
     }
@@ -50,8 +50,8 @@ ReplayRun replayRun(Seed seed, std::string_view keys, ReplayOptions options) {
     MemoryBytes bytes(keys);
     ReplayBlocks blocks(out, options);
     playToTheEnd(run, bytes, blocks);
-    const RunEnd end = *run.end();
-    appendBlock(out, run.screen(), end == RunEnd::kInputEnded ? "eof" : "end");
+    const Ending end = *run.end();
+    appendBlock(out, run.screen(), end == Ending::kInputEnded ? "eof" : "end");
     return {std::move(out), end};
 }
 

@@ -24,7 +24,7 @@ std::string replay(Seed seed, std::string_view keys, ReplayOptions options = {})
 // The same run, also telling how it ended; an error report and a quit both show as "end".
 struct ReplayRun {
     std::string output;
-    RunEnd end;
+    Ending end;
 };
 ReplayRun replayRun(Seed seed, std::string_view keys, ReplayOptions options = {});
 

@@ -492,12 +492,12 @@ int main(int argc, char** argv) {
             // The next program run goes on with the generator where this one left it.
             generatorState = run.generatorState();
             switch (*run.end()) {
-                case RunEnd::kQuit:
+                case Ending::kQuit:
                     continue;
-                case RunEnd::kErrorReport:
+                case Ending::kErrorReport:
                     throw SoakFailure{"the run ended in an error report: " +
                                       run.screen().rowText(run.screen().cursorRow())};
-                case RunEnd::kInputEnded:
+                case Ending::kInputEnded:
                     throw SoakFailure{"the game read past the end of an answer"};
             }
         }

@@ -28,12 +28,20 @@ namespace numenhold {
 // The game's version, as `numenhold --version` prints it.
 inline constexpr std::string_view kLibraryVersion = "0.73";
 
+// The screen's size, and below how a run ended, are the game's own (the library's code sees both
+// definitions: whichever comes first defines them).
+#ifndef NUMENHOLD_SCREEN_SIZE_DEFINED
+#define NUMENHOLD_SCREEN_SIZE_DEFINED
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenColumns = 80;
+#endif
 
 // How a run ended: the player quit, an arithmetic failure was reported on the screen, or the
 // keys ran out (endInput()) while a question waited.
+#ifndef NUMENHOLD_ENDING_DEFINED
+#define NUMENHOLD_ENDING_DEFINED
 enum class Ending { kQuit, kErrorReport, kInputEnded };
+#endif
 
 // The questions the game asks, each by the screen that asks it (doc/library.md shows them).
 enum class Question {

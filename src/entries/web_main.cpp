@@ -46,7 +46,7 @@ class PageGame {
   private:
     static TerminalRenderer sizedRenderer() {
         TerminalRenderer renderer;
-        renderer.setSize({kRows, kColumns});
+        renderer.setSize({kScreenRows, kScreenColumns});
         renderer.repaintAll();
         return renderer;
     }

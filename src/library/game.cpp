@@ -74,18 +74,6 @@ constexpr std::array<NamedField, 43> kFields{{
     {"extra_loss", &GameState::extraLoss},
 }};
 
-Ending endingOf(RunEnd end) {
-    switch (end) {
-        case RunEnd::kQuit:
-            return Ending::kQuit;
-        case RunEnd::kErrorReport:
-            return Ending::kErrorReport;
-        case RunEnd::kInputEnded:
-            break;
-    }
-    return Ending::kInputEnded;
-}
-
 // A key that does nothing at the question that waits, whatever came before: a character beyond
 // the longest answer, and Backspace, Left or Escape with nothing typed. A copy need not get it.
 bool changesNothing(Key key, const std::string& typed) {
@@ -222,7 +210,7 @@ RunCheckpoint readCheckpoint(RecordReader& in) {
         std::copy(cells.begin(), cells.end(), row.begin());
     }
     at.screen.row = in.within(1, kWindowRows);
-    at.screen.column = in.within(1, kColumns);
+    at.screen.column = in.within(1, kScreenColumns);
     at.screen.lineFull = in.within(0, 1) == 1;
     at.typedAnswer = in.take(in.whole<std::uint8_t>());
     at.questions = in.whole<std::uint64_t>();
@@ -411,10 +399,7 @@ bool Game::ended() const {
 }
 
 std::optional<Ending> Game::ending() const {
-    if (const std::optional<RunEnd> end = live().program->end()) {
-        return endingOf(*end);
-    }
-    return std::nullopt;
+    return live().program->end();
 }
 
 std::uint64_t Game::questions() const {
@@ -518,7 +503,7 @@ std::string Game::record() const {
     const Run& run = live();
     return writeRecord({run.seed, run.checkpoint, run.keysSinceCheckpoint,
                         run.program->afterCarriageReturn(),
-                        run.program->end() == RunEnd::kInputEnded});
+                        run.program->end() == Ending::kInputEnded});
 }
 
 Game Game::fromRecord(std::string_view record) {

@@ -48,7 +48,7 @@ struct RunCheckpoint {
 
 // Rows of the screen as bits: row r is bit r - 1.
 using RowSet = std::uint32_t;
-inline constexpr RowSet kAllRows = (RowSet{1} << kRows) - 1;
+inline constexpr RowSet kAllRows = (RowSet{1} << kScreenRows) - 1;
 
 class ProgramRun {
   public:
@@ -87,12 +87,12 @@ class ProgramRun {
     // what a run that goes on as this one must start with.
     bool afterCarriageReturn() const { return decoder_.afterCarriageReturn(); }
     void setAfterCarriageReturn(bool after) { decoder_.setAfterCarriageReturn(after); }
-    // The keys have run out: the run ends as after a quit (RunEnd::kInputEnded).
+    // The keys have run out: the run ends as after a quit (Ending::kInputEnded).
     void endInput();
 
     bool ended() const { return program_.done(); }
     // How the run ended; nothing while it runs, or when a display's exception abandoned it.
-    std::optional<RunEnd> end() const { return end_; }
+    std::optional<Ending> end() const { return end_; }
 
     const Screen& screen() const { return screen_; }
     const GameState& state() const { return state_; }
@@ -150,7 +150,7 @@ class ProgramRun {
     // The run's one decoder, whatever bytes its front end hands it: a sequence or a CR LF pair
     // that goes on from one feed into the next is decoded as the one key it is.
     KeyDecoder decoder_;
-    std::optional<RunEnd> end_;
+    std::optional<Ending> end_;
     TurnPlace place_;
     // What noteQuestion has seen: every question waits for at least one key, so each one is
     // seen after the key (or the start) that led to it.
@@ -159,7 +159,7 @@ class ProgramRun {
     bool lost_ = false;
     std::uint64_t turns_ = 0;
     // Last, so that it goes first: its frames refer to everything above.
-    Task<RunEnd> program_;
+    Task<Ending> program_;
 };
 
 // What a front end does around the drive loop.
@@ -189,7 +189,7 @@ class DrawingFrontEnd : public FrontEnd {
 // The one drive loop of the front ends whose bytes come as they are read (a terminal, a
 // console, a pipe, a script in memory): the run's decoder takes each key from `bytes`, the run
 // answers it and the front end draws what it did, until the run ends; at the end of the bytes
-// the input ends (RunEnd::kInputEnded, unless the game was done).
+// the input ends (Ending::kInputEnded, unless the game was done).
 void playToTheEnd(ProgramRun& run, ByteSource& bytes, FrontEnd& frontEnd);
 
 }  // namespace numenhold

@@ -82,7 +82,7 @@ std::string trimmed(std::string text) {
 bool showsWithFreshLine(const testing::TerminalEmulator& terminal, int rows, int columns,
                         const Picture& picture) {
     const int shownRows = std::min(rows, kWindowRows);
-    const auto width = static_cast<std::size_t>(std::min(columns, kColumns));
+    const auto width = static_cast<std::size_t>(std::min(columns, kScreenColumns));
     int lowest = 0;
     for (int row = shownRows; row > 0 && lowest == 0; --row) {
         if (!trimmed(std::string(picture[row - 1].data(), width)).empty()) {

@@ -18,7 +18,7 @@ namespace {
 
 std::string rowsOf(const ProgramRun& run) {
     std::string text;
-    for (int row = 1; row <= kRows; ++row) {
+    for (int row = 1; row <= kScreenRows; ++row) {
         text += run.screen().rowText(row) + "\n";
     }
     return text;
@@ -75,17 +75,17 @@ TEST(ProgramRun, EndsByQuitOrByTheEndOfInputAndThenTakesNoMoreKeys) {
     ProgramRun quit(kSeed);
     quit.feed("\n\n\n5\n3\n");
     ASSERT_TRUE(quit.ended());
-    EXPECT_EQ(quit.end(), RunEnd::kQuit);
+    EXPECT_EQ(quit.end(), Ending::kQuit);
     const std::string last = rowsOf(quit);
     quit.feed("1\n");
     quit.endInput();
-    EXPECT_EQ(quit.end(), RunEnd::kQuit);
+    EXPECT_EQ(quit.end(), Ending::kQuit);
     EXPECT_EQ(rowsOf(quit), last);
 
     ProgramRun runOut({Seed::Kind::kTicks, 0});
     runOut.feed("\n12");
     runOut.endInput();
-    EXPECT_EQ(runOut.end(), RunEnd::kInputEnded);
+    EXPECT_EQ(runOut.end(), Ending::kInputEnded);
     EXPECT_EQ(runOut.screen().rowText(6), "? 12");
 }
 
