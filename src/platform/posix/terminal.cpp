@@ -263,6 +263,19 @@ TerminalRenderer::Size terminalSizeOr(TerminalRenderer::Size drawn) {
     return {size.ws_row, size.ws_col};
 }
 
+// A resize or a continue that the kernel holds back while an ending signal is acted on: the
+// kernel delivers the ending signal first when both come together (the lower number first), and
+// its handler blocks every other, so the flags above do not show it yet. The terminal may then
+// show anything, even at the size the picture was drawn for (a storm of resizes that ended
+// where it began, whose smaller sizes scrolled and cut the screen).
+bool screenChangeHeldBack() {
+    sigset_t held;
+    if (sigpending(&held) != 0) {
+        return false;
+    }
+    return sigismember(&held, SIGWINCH) == 1 || sigismember(&held, SIGCONT) == 1;
+}
+
 // The cursor to the start of the line below the last row of the game's screen. With `repair`
 // the screen is first drawn whole, at the terminal's size now, wherever the terminal may show
 // anything else: a frame cut short (some of the old screen and some of the new, or nothing but
@@ -280,8 +293,9 @@ void writeFreshLine(bool repair) {
     const TerminalRenderer::Size drawn = shared.pictureSize[inUse];
     const TerminalRenderer::Size now = terminalSizeOr(drawn);
     std::array<char, kRepaintCapacity> bytes;
-    if (repair && (cut || !shared.screenKnown || shared.resized || shared.continued ||
-                   now.rows != drawn.rows || now.columns != drawn.columns)) {
+    if (repair &&
+        (cut || !shared.screenKnown || shared.resized || shared.continued ||
+         screenChangeHeldBack() || now.rows != drawn.rows || now.columns != drawn.columns)) {
         writeWhileTimeLasts({bytes.data(), TerminalRenderer::repaintInto(picture, now, bytes)});
     }
     writeWhileTimeLasts({bytes.data(), TerminalRenderer::freshLineInto(picture, now, bytes)});
