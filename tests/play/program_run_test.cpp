@@ -89,6 +89,50 @@ TEST(ProgramRun, EndsByQuitOrByTheEndOfInputAndThenTakesNoMoreKeys) {
     EXPECT_EQ(runOut.screen().rowText(6), "? 12");
 }
 
+// The drive loop: a frame at the start and after every key (the end of input's included), the
+// input ended where the bytes or the front end stop, and the run's one decoder carrying a CR
+// from a burst into the bytes of a source.
+class RecordingFrontEnd : public FrontEnd {
+  public:
+    explicit RecordingFrontEnd(std::uint64_t questionLimit) : questionLimit_(questionLimit) {}
+    void draw(const ProgramRun& run) override { drawnAt.push_back(run.questions()); }
+    bool takesMoreKeys(const ProgramRun& run) override { return run.questions() <= questionLimit_; }
+    std::vector<std::uint64_t> drawnAt;
+
+  private:
+    std::uint64_t questionLimit_;
+};
+
+TEST(ProgramRun, TheDriveLoopDrawsAfterEveryKeyAndEndsTheInputWhereTheKeysStop) {
+    struct Case {
+        std::string keys;
+        std::uint64_t questionLimit;
+        std::vector<std::uint64_t> drawnAt;
+    };
+    const std::vector<Case> cases = {
+        // Title, introduction, events; then "1" typed and the bytes run out.
+        {"\r\r\r1", 100, {1, 2, 3, 4, 4, 4}},
+        // A CR LF pair is one key, and one frame.
+        {"\r\n\r", 100, {1, 2, 3, 3}},
+        // The front end stops taking keys once the third question is asked.
+        {"\r\r\r1\r", 2, {1, 2, 3, 3}},
+    };
+    for (const Case& c : cases) {
+        ProgramRun run(kSeed);
+        MemoryBytes bytes(c.keys);
+        RecordingFrontEnd frontEnd(c.questionLimit);
+        playToTheEnd(run, bytes, frontEnd);
+        EXPECT_EQ(run.end(), Ending::kInputEnded) << c.keys;
+        EXPECT_EQ(frontEnd.drawnAt, c.drawnAt) << c.keys;
+    }
+
+    ProgramRun run(kSeed);
+    run.feed("\r");
+    MemoryBytes lineFeed("\n");
+    EXPECT_FALSE(run.feedKeyFrom(lineFeed));  // the LF of the CR LF pair is no key of its own
+    EXPECT_EQ(run.questions(), 2u);
+}
+
 TEST(ProgramRun, TicksBeyondTheDayAreRefused) {
     EXPECT_THROW(ProgramRun({Seed::Kind::kTicks, kTicksPerDay}), std::invalid_argument);
     EXPECT_NO_THROW(ProgramRun({Seed::Kind::kTicks, kTicksPerDay - 1}));
