@@ -76,7 +76,6 @@ inline TurnStart startOfTurn(const ReferenceTurn& turn) {
     const std::string_view keys = referenceGameKeys(turn.game);
     ProgramRun run(Seed{Seed::Kind::kState, turn.seed});
     MemoryBytes bytes(keys);
-    KeyDecoder decoder(bytes);
     TurnStart start{};
     bool menuSeen = false;
     while (!run.ended() && run.turns() < turn.turn) {
@@ -84,11 +83,9 @@ inline TurnStart startOfTurn(const ReferenceTurn& turn) {
             start = {run.state(), run.generatorState()};
             menuSeen = true;
         }
-        const std::optional<Key> key = decoder.nextKey();
-        if (!key) {
+        if (!run.feedKeyFrom(bytes)) {
             break;
         }
-        run.feed(*key);
     }
     if (run.turns() < turn.turn || !menuSeen) {
         throw std::runtime_error(std::string(turn.game) + " ends before turn " +

@@ -15,9 +15,8 @@ add_link_options(-sTOTAL_STACK=5242880)
 target_compile_options(numenhold_numerics PRIVATE -msimd128)
 
 add_executable(numenhold-web
-  src/platform/web/web_main.cpp
+  src/entries/web_main.cpp
   src/platform/web/page_bridge.cpp
-  src/platform/web/page_keys.cpp
   src/platform/terminal_renderer.cpp
   src/platform/system_clock.cpp
 )

@@ -49,8 +49,8 @@ class Bytes : public ByteSource {
 // The cursor as a count of cells from the top-left corner; the line-full state is the cell
 // just past the last column.
 int cursorCell(const Screen& screen) {
-    const int column = screen.lineFull() ? kColumns + 1 : screen.cursorColumn();
-    return (screen.cursorRow() - 1) * kColumns + column - 1;
+    const int column = screen.lineFull() ? kScreenColumns + 1 : screen.cursorColumn();
+    return (screen.cursorRow() - 1) * kScreenColumns + column - 1;
 }
 
 void requireCursorOnScreen(const Screen& screen) {
@@ -58,16 +58,16 @@ void requireCursorOnScreen(const Screen& screen) {
         require(screen.cursorRow() == kWindowRows && screen.cursorColumn() == 0);
     } else {
         require(screen.cursorRow() >= 1 && screen.cursorRow() <= kWindowRows);
-        require(screen.cursorColumn() >= 1 && screen.cursorColumn() <= kColumns);
+        require(screen.cursorColumn() >= 1 && screen.cursorColumn() <= kScreenColumns);
     }
 }
 
 class CheckingDisplay : public Display {
   public:
     void cellChanged(const Screen&, int row, int column) override {
-        require(row >= 1 && row <= kWindowRows && column >= 1 && column <= kColumns);
+        require(row >= 1 && row <= kWindowRows && column >= 1 && column <= kScreenColumns);
     }
-    void windowScrolled(const Screen&) override { promptEnd_ -= kColumns; }
+    void windowScrolled(const Screen&) override { promptEnd_ -= kScreenColumns; }
     void screenCleared(const Screen&) override {}
     void lineFinished(const Screen&, int row) override { require(row >= 1 && row <= kWindowRows); }
     void questionAsked(const Screen& screen) override {

@@ -34,7 +34,7 @@ void requireHeader(std::string_view header, bool last) {
     const std::size_t rowAt = header.rfind(' ', columnAt - 1);
     const int row = std::atoi(std::string(header.substr(rowAt + 1, columnAt - rowAt - 1)).c_str());
     const int column = std::atoi(std::string(header.substr(columnAt + 1)).c_str());
-    require((row >= 1 && row <= kRows && column >= 1 && column <= kColumns) ||
+    require((row >= 1 && row <= kScreenRows && column >= 1 && column <= kScreenColumns) ||
             (row == kWindowRows && column == 0));
 }
 
@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const ReplayRun run =
-        replayRun(ReplaySeed{ReplaySeed::Kind::kState, state}, keys, ReplayOptions{kQuestionLimit});
-    require(run.end != RunEnd::kErrorReport);
+        replayRun(Seed{Seed::Kind::kState, state}, keys, ReplayOptions{kQuestionLimit});
+    require(run.end != Ending::kErrorReport);
     const std::string report = std::string("Error") + " at pgm-ctr:";
     require(run.output.find(report) == std::string::npos);
 
@@ -68,10 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(headerEnd != std::string_view::npos);
         const std::string_view header = rest.substr(0, headerEnd);
         rest.remove_prefix(headerEnd + 1);
-        for (int row = 1; row <= kRows; ++row) {
+        for (int row = 1; row <= kScreenRows; ++row) {
             const std::size_t rowEnd = rest.find('\n');
             require(rowEnd != std::string_view::npos &&
-                    rowEnd <= static_cast<std::size_t>(kColumns));
+                    rowEnd <= static_cast<std::size_t>(kScreenColumns));
             rest.remove_prefix(rowEnd + 1);
         }
         requireHeader(header, rest.empty());

@@ -11,8 +11,6 @@
 
 namespace numenhold {
 
-using ReplaySeed = Seed;
-
 struct ReplayOptions {
     // The run ends as if the keys ran out when this many questions have been asked and another
     // one comes; 0 means no limit.
@@ -21,13 +19,13 @@ struct ReplayOptions {
 
 // Runs the program and returns its output: a block of a header and 25 screen rows at every
 // question, and one last block ("end" or "eof").
-std::string replay(ReplaySeed seed, std::string_view keys, ReplayOptions options = {});
+std::string replay(Seed seed, std::string_view keys, ReplayOptions options = {});
 
 // The same run, also telling how it ended; an error report and a quit both show as "end".
 struct ReplayRun {
     std::string output;
-    RunEnd end;
+    Ending end;
 };
-ReplayRun replayRun(ReplaySeed seed, std::string_view keys, ReplayOptions options = {});
+ReplayRun replayRun(Seed seed, std::string_view keys, ReplayOptions options = {});
 
 }  // namespace numenhold

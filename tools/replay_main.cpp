@@ -33,15 +33,15 @@ bool parseDecimal(std::string_view text, std::uint64_t limit, std::uint32_t& val
 }  // namespace
 
 int main(int argc, char** argv) {
-    numenhold::ReplaySeed seed{};
+    numenhold::Seed seed{};
     bool ok = argc == 3;
     if (ok) {
         const std::string_view option = argv[1];
         if (option == "--state") {
-            seed.kind = numenhold::ReplaySeed::Kind::kState;
+            seed.kind = numenhold::Seed::Kind::kState;
             ok = parseDecimal(argv[2], 4294967295u, seed.value);
         } else if (option == "--ticks") {
-            seed.kind = numenhold::ReplaySeed::Kind::kTicks;
+            seed.kind = numenhold::Seed::Kind::kTicks;
             ok = parseDecimal(argv[2], numenhold::kTicksPerDay - 1, seed.value);
         } else {
             ok = false;

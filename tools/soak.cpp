@@ -474,7 +474,9 @@ int main(int argc, char** argv) {
     Soak soak(turns, seed);
     SoakDisplay display(soak);
     SoakBytes bytes(soak);
-    KeyDecoder keys(bytes);
+    FrontEnd followsTheScreen;  // the display follows every question
+    // A CR LF Enter may end one program run with its CR and begin the next with its LF.
+    bool afterCarriageReturn = false;
     std::uint32_t generatorState = static_cast<std::uint32_t>(seed * 2654435761u);
 
     const SteadyClock::time_point start = SteadyClock::now();
@@ -483,23 +485,19 @@ int main(int argc, char** argv) {
             soak.programRunStarting();
             ProgramRun run({Seed::Kind::kState, generatorState}, display, soak.world());
             soak.follow(run.state());
-            while (!run.ended()) {
-                if (const std::optional<Key> key = keys.nextKey()) {
-                    run.feed(*key);
-                } else {
-                    run.endInput();
-                }
-            }
+            run.setAfterCarriageReturn(afterCarriageReturn);
+            playToTheEnd(run, bytes, followsTheScreen);
+            afterCarriageReturn = run.afterCarriageReturn();
             soak.programRunEnded(run.state());
             // The next program run goes on with the generator where this one left it.
             generatorState = run.generatorState();
             switch (*run.end()) {
-                case RunEnd::kQuit:
+                case Ending::kQuit:
                     continue;
-                case RunEnd::kErrorReport:
+                case Ending::kErrorReport:
                     throw SoakFailure{"the run ended in an error report: " +
                                       run.screen().rowText(run.screen().cursorRow())};
-                case RunEnd::kInputEnded:
+                case Ending::kInputEnded:
                     throw SoakFailure{"the game read past the end of an answer"};
             }
         }

@@ -27,12 +27,27 @@
 
 namespace numenhold {
 
+// The screen's size, and below how a run ended, are the game's own (the library's code sees both
+// definitions: whichever comes first defines them).
+#ifndef NUMENHOLD_SCREEN_SIZE_DEFINED
+#define NUMENHOLD_SCREEN_SIZE_DEFINED
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenColumns = 80;
+#endif
+
+// The last tick of the day: a game seeded from the clock is seeded at 0 to this many ticks since
+// midnight (the game's own definition, as above).
+#ifndef NUMENHOLD_LAST_TICK_DEFINED
+#define NUMENHOLD_LAST_TICK_DEFINED
+inline constexpr std::uint32_t kLastTick = 1573039;
+#endif
 
 // How a run ended: the player quit, an arithmetic failure was reported on the screen, or the
 // keys ran out (endInput()) while a question waited.
+#ifndef NUMENHOLD_ENDING_DEFINED
+#define NUMENHOLD_ENDING_DEFINED
 enum class Ending { kQuit, kErrorReport, kInputEnded };
+#endif
 
 // The questions the game asks, each by the screen that asks it (doc/library.md shows them).
 enum class Question {
@@ -87,7 +102,7 @@ class Game {
     // The generator set to this state: every state gives a different game.
     static Game fromState(std::uint32_t state);
     // The generator seeded as the game seeds itself from the clock, at this many ticks since
-    // midnight (18.2 a second); throws std::invalid_argument beyond 1573039.
+    // midnight (18.2 a second); throws std::invalid_argument beyond kLastTick.
     static Game fromTicks(std::uint32_t ticks);
 
     Game(Game&&) noexcept;

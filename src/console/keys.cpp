@@ -3,11 +3,11 @@
 namespace numenhold {
 namespace {
 
-constexpr std::uint8_t kCarriageReturn = 13;
-constexpr std::uint8_t kLineFeed = 10;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kDelete = 127;
-constexpr std::uint8_t kEscape = 27;
+using keyByte::kBackspace;
+using keyByte::kCarriageReturn;
+using keyByte::kDelete;
+using keyByte::kEscape;
+using keyByte::kLineFeed;
 
 constexpr Key noCharacterKey() {
     return {Key::Kind::kCharacter, 0};
@@ -28,14 +28,14 @@ std::optional<std::uint8_t> KeyDecoder::nextByte() {
         pending_.reset();
         return byte;
     }
-    return bytes_.readByte();
+    return bytes_->readByte();
 }
 
 std::optional<std::uint8_t> KeyDecoder::nextFollowingByte() {
     if (pending_) {
         return nextByte();
     }
-    return bytes_.readFollowingByte();
+    return bytes_->readFollowingByte();
 }
 
 std::optional<Key> KeyDecoder::nextKey() {

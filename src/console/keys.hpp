@@ -20,6 +20,16 @@ struct Key {
     friend bool operator==(const Key&, const Key&) = default;
 };
 
+// The bytes the decoder knows keys by, as a terminal sends them (and as the Windows console's key
+// events are turned into, platform/console_key_bytes.hpp).
+namespace keyByte {
+inline constexpr std::uint8_t kLineFeed = 10;
+inline constexpr std::uint8_t kCarriageReturn = 13;
+inline constexpr std::uint8_t kBackspace = 8;
+inline constexpr std::uint8_t kDelete = 127;
+inline constexpr std::uint8_t kEscape = 27;
+}  // namespace keyByte
+
 // Where the decoder's bytes come from.
 class ByteSource {
   public:
@@ -86,9 +96,12 @@ class KeySource {
 // driver, and Ctrl+J sends LF.
 class KeyDecoder : public KeySource {
   public:
-    explicit KeyDecoder(ByteSource& bytes) : bytes_(bytes) {}
+    explicit KeyDecoder(ByteSource& bytes) : bytes_(&bytes) {}
 
     std::optional<Key> nextKey() override;
+    // The bytes to decode from now on: a program run's one decoder reads whatever its front end
+    // hands it (a burst, or a source that waits), and what it carries goes on across them.
+    void readFrom(ByteSource& bytes) { bytes_ = &bytes; }
 
     // Whether the last byte decoded was a CR, so that an LF next is no key of its own: all a
     // decoder carries from one burst of bytes to the next (what it holds besides is used up
@@ -102,7 +115,7 @@ class KeyDecoder : public KeySource {
     Key decodeEscape();
     Key finishSequence();
 
-    ByteSource& bytes_;
+    ByteSource* bytes_;
     // A byte that ended a sequence early; it is decoded afresh as the next key.
     std::optional<std::uint8_t> pending_;
     bool lastWasCarriageReturn_ = false;

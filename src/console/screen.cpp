@@ -28,7 +28,7 @@ void Screen::restore(const ScreenContents& contents) {
 }
 
 void Screen::clearScreen() {
-    for (int row = 1; row <= kRows; ++row) {
+    for (int row = 1; row <= kScreenRows; ++row) {
         blankRow(row);
     }
     row_ = 1;
@@ -67,12 +67,12 @@ void Screen::writeText(std::string_view text) {
 void Screen::eraseBack() {
     if (lineFull_) {
         lineFull_ = false;
-        column_ = kColumns;
+        column_ = kScreenColumns;
     } else if (column_ > 1) {
         --column_;
     } else if (row_ > 1) {
         --row_;
-        column_ = kColumns;
+        column_ = kScreenColumns;
     }
     cells_[row_ - 1][column_ - 1] = ' ';
     display_.cellChanged(*this, row_, column_);
@@ -93,7 +93,7 @@ void Screen::putCharacter(std::uint8_t code, bool moreFollow) {
     }
     cells_[row_ - 1][column_ - 1] = code;
     display_.cellChanged(*this, row_, column_);
-    if (++column_ <= kColumns) {
+    if (++column_ <= kScreenColumns) {
         return;
     }
     display_.lineFinished(*this, row_);
@@ -112,10 +112,10 @@ void Screen::putCharacter(std::uint8_t code, bool moreFollow) {
 }
 
 void Screen::applyFitRule(std::size_t length) {
-    if (length > kColumns) {
+    if (length > kScreenColumns) {
         return;  // never moved: it starts at the cursor and wraps
     }
-    if (cursorColumn() + static_cast<int>(length) - 1 > kColumns) {
+    if (cursorColumn() + static_cast<int>(length) - 1 > kScreenColumns) {
         endLine();
     }
 }

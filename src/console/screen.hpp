@@ -9,15 +9,20 @@
 
 namespace numenhold {
 
-inline constexpr int kColumns = 80;
-inline constexpr int kRows = 25;
+// The library's public header gives its users the screen's size by the same names: whichever
+// of the two a file sees first defines them.
+#ifndef NUMENHOLD_SCREEN_SIZE_DEFINED
+#define NUMENHOLD_SCREEN_SIZE_DEFINED
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenColumns = 80;
+#endif
 inline constexpr int kWindowRows = 24;  // rows 1 to 24 scroll; row 25 is only ever blanked
 
 class Screen;
 
 // What the screen holds, apart from any display: the cells, the cursor and the line-full state.
 struct ScreenContents {
-    std::array<std::array<std::uint8_t, kColumns>, kRows> cells;
+    std::array<std::array<std::uint8_t, kScreenColumns>, kScreenRows> cells;
     int row;
     int column;
     bool lineFull;
@@ -88,7 +93,7 @@ class Screen {
     void blankRow(int row);
 
     Display& display_;
-    std::array<std::array<std::uint8_t, kColumns>, kRows> cells_{};
+    std::array<std::array<std::uint8_t, kScreenColumns>, kScreenRows> cells_{};
     int row_ = 1;
     int column_ = 1;
     bool lineFull_ = false;

@@ -74,18 +74,6 @@ constexpr std::array<NamedField, 43> kFields{{
     {"extra_loss", &GameState::extraLoss},
 }};
 
-Ending endingOf(RunEnd end) {
-    switch (end) {
-        case RunEnd::kQuit:
-            return Ending::kQuit;
-        case RunEnd::kErrorReport:
-            return Ending::kErrorReport;
-        case RunEnd::kInputEnded:
-            break;
-    }
-    return Ending::kInputEnded;
-}
-
 // A key that does nothing at the question that waits, whatever came before: a character beyond
 // the longest answer, and Backspace, Left or Escape with nothing typed. A copy need not get it.
 bool changesNothing(Key key, const std::string& typed) {
@@ -222,7 +210,7 @@ RunCheckpoint readCheckpoint(RecordReader& in) {
         std::copy(cells.begin(), cells.end(), row.begin());
     }
     at.screen.row = in.within(1, kWindowRows);
-    at.screen.column = in.within(1, kColumns);
+    at.screen.column = in.within(1, kScreenColumns);
     at.screen.lineFull = in.within(0, 1) == 1;
     at.typedAnswer = in.take(in.whole<std::uint8_t>());
     at.questions = in.whole<std::uint64_t>();
@@ -309,7 +297,7 @@ struct Game::Run {
             program->feed(key);
         }
         keysSinceCheckpoint = keys;
-        decoder.setAfterCarriageReturn(afterCarriageReturn);
+        program->setAfterCarriageReturn(afterCarriageReturn);
     }
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
@@ -318,7 +306,7 @@ struct Game::Run {
     void feed(std::string_view bytes) {
         burst.set(bytes);
         while (!program->ended()) {
-            const std::optional<Key> key = decoder.nextKey();
+            const std::optional<Key> key = program->nextKey(burst);
             if (!key) {
                 break;
             }
@@ -354,7 +342,6 @@ struct Game::Run {
     std::vector<Key> keysSinceCheckpoint;
     std::optional<ProgramRun> program;
     BurstBytes burst;
-    KeyDecoder decoder{burst};
 };
 
 Game::Game(std::unique_ptr<Run> run) : run_(std::move(run)) {}
@@ -373,10 +360,8 @@ Game Game::fromState(std::uint32_t state) {
     return Game(std::make_unique<Run>(Seed{Seed::Kind::kState, state}, std::nullopt));
 }
 
+// The run refuses ticks beyond the day (std::invalid_argument).
 Game Game::fromTicks(std::uint32_t ticks) {
-    if (ticks >= kTicksPerDay) {
-        throw std::invalid_argument("the ticks since midnight are 0 to 1573039");
-    }
     return Game(std::make_unique<Run>(Seed{Seed::Kind::kTicks, ticks}, std::nullopt));
 }
 
@@ -414,10 +399,7 @@ bool Game::ended() const {
 }
 
 std::optional<Ending> Game::ending() const {
-    if (const std::optional<RunEnd> end = live().program->end()) {
-        return endingOf(*end);
-    }
-    return std::nullopt;
+    return live().program->end();
 }
 
 std::uint64_t Game::questions() const {
@@ -487,7 +469,7 @@ Game Game::copy() const {
         throw GameEnded();
     }
     return Game(std::make_unique<Run>(from.seed, from.checkpoint, from.keysSinceCheckpoint,
-                                      from.decoder.afterCarriageReturn()));
+                                      from.program->afterCarriageReturn()));
 }
 
 std::size_t Game::keysToReplay() const {
@@ -520,8 +502,8 @@ std::uint64_t Game::turn() const {
 std::string Game::record() const {
     const Run& run = live();
     return writeRecord({run.seed, run.checkpoint, run.keysSinceCheckpoint,
-                        run.decoder.afterCarriageReturn(),
-                        run.program->end() == RunEnd::kInputEnded});
+                        run.program->afterCarriageReturn(),
+                        run.program->end() == Ending::kInputEnded});
 }
 
 Game Game::fromRecord(std::string_view record) {

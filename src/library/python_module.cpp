@@ -44,7 +44,7 @@ numenhold::Game newGame(const py::object& state, const py::object& ticks) {
     if (!state.is_none()) {
         return numenhold::Game::fromState(seedValue(state, "state", 4294967295ull));
     }
-    return numenhold::Game::fromTicks(seedValue(ticks, "ticks", 1573039ull));
+    return numenhold::Game::fromTicks(seedValue(ticks, "ticks", numenhold::kLastTick));
 }
 
 // The bytes of an answer or of keys, as long as the call lasts: a str of ASCII characters, or
@@ -192,11 +192,14 @@ PYBIND11_MODULE(_numenhold, module) {
     module.attr("FIELDS") = names;
     py::register_exception<numenhold::GameEnded>(module, "GameEnded", PyExc_RuntimeError);
 
-    py::class_<numenhold::Game>(module, "Game", R"(One game, waiting at its question.
-
-Game(state=S) sets the generator to S (0 to 4294967295); Game(ticks=T) seeds it as the game
-does from the clock, T ticks after midnight (0 to 1573039). The game then waits at the title
-screen's question.)")
+    // The module lives as long as the interpreter, and so does its documentation.
+    static const std::string gameDoc =
+        "One game, waiting at its question.\n\n"
+        "Game(state=S) sets the generator to S (0 to 4294967295); Game(ticks=T) seeds it as the "
+        "game\ndoes from the clock, T ticks after midnight (0 to " +
+        std::to_string(numenhold::kLastTick) +
+        "). The game then waits at the title\nscreen's question.";
+    py::class_<numenhold::Game>(module, "Game", gameDoc.c_str())
         .def(py::init(&newGame), py::kw_only(), py::arg("state") = py::none(),
              py::arg("ticks") = py::none())
         .def(

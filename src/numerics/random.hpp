@@ -119,7 +119,13 @@ class FixedClock : public Clock {
     std::uint32_t ticks_;
 };
 
-inline constexpr std::uint32_t kTicksPerDay = 1573040;  // ticks 0 to 1573039
+// The day's last tick: the ticks since midnight are 0 to this. The library's public header gives
+// its users the same definition: whichever of the two a file sees first defines it.
+#ifndef NUMENHOLD_LAST_TICK_DEFINED
+#define NUMENHOLD_LAST_TICK_DEFINED
+inline constexpr std::uint32_t kLastTick = 1573039;
+#endif
+inline constexpr std::uint32_t kTicksPerDay = kLastTick + 1;
 
 // The time of day in seconds, in the clock's steps of about 0.055 s.
 Extended secondsSinceMidnight(Clock& clock);

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "console/keys.hpp"
+
 namespace numenhold {
 namespace {
 
@@ -76,13 +78,13 @@ std::string ConsoleKeyBytes::bytesOf(ConsoleKeyEvent key) {
     }
     // Wine's console sends these three with no character.
     if (key.character == 0 && key.virtualKey == kKeyEnter) {
-        return bytes += '\r';
+        return bytes += static_cast<char>(keyByte::kCarriageReturn);
     }
     if (key.character == 0 && key.virtualKey == kKeyBackspace) {
-        return bytes += '\b';
+        return bytes += static_cast<char>(keyByte::kBackspace);
     }
     if (key.character == 0 && key.virtualKey == kKeyEscape) {
-        return bytes += '\x1b';
+        return bytes += static_cast<char>(keyByte::kEscape);
     }
     if (key.character == 0) {
         return isModifier(key.virtualKey) ? bytes : bytes += kKeyWithoutCharacter;

@@ -33,6 +33,18 @@ struct ReadResult {
 // Reads one byte, waiting as long as it takes; kEnd at the end of input.
 ReadResult readOneByte(int fd);
 
+// What a read of one byte that returned `got` gave: the byte, or the end (0); nothing for an
+// error, which the system's errno tells.
+inline std::optional<ReadResult> byteOrEnd(long long got, std::uint8_t byte) {
+    if (got == 1) {
+        return ReadResult{ReadResult::Kind::kByte, byte};
+    }
+    if (got == 0) {
+        return ReadResult{ReadResult::Kind::kEnd};
+    }
+    return std::nullopt;
+}
+
 inline constexpr int kHangUpStatus = 128 + 1;
 inline constexpr int kInputFailedStatus = 1;
 

@@ -47,7 +47,6 @@ void PlainStream::finish(const Screen& screen) {
 }
 
 std::optional<std::uint8_t> StreamBytes::readByte() {
-    sink_.flush();
     if (ended_) {
         return std::nullopt;
     }

@@ -58,20 +58,20 @@ class PlainStream : public Display {
 };
 
 // Bytes from a file descriptor, one read each, so that nothing past the game's last key is
-// taken from the input. What was written so far is sent before each read, since a read may
-// wait for someone who wants to see it. While it waits, the output descriptor is watched: when
-// its reader goes away (`numenhold | head -1` with keys from the terminal) the run ends with
-// OutputClosed instead of waiting for keys. A read that fails throws InputFailed.
+// taken from the input. The drive loop sends what was written after every key (the sink's
+// flush), since the next read may wait for someone who wants to see it. While it waits, the output
+// descriptor is watched: when its reader goes away (`numenhold | head -1` with keys from the
+// terminal) the run ends with OutputClosed instead of waiting for keys. A read that fails throws
+// InputFailed.
 class StreamBytes : public ByteSource {
   public:
-    StreamBytes(int fd, LineSink& sink, int output) : fd_(fd), sink_(sink), output_(output) {}
+    StreamBytes(int fd, int output) : fd_(fd), output_(output) {}
     std::optional<std::uint8_t> readByte() override;
     // A stream has no typing speed: the bytes of a sequence are simply read on.
     std::optional<std::uint8_t> readFollowingByte() override { return readByte(); }
 
   private:
     int fd_;
-    LineSink& sink_;
     int output_;
     bool ended_ = false;
     // Bytes the input holds that the game has not read yet, as far as known.

@@ -6,6 +6,11 @@
 
 namespace numenhold {
 
+// The standard streams' descriptors, the same on every system.
+inline constexpr int kStandardInput = 0;
+inline constexpr int kStandardOutput = 1;
+inline constexpr int kStandardError = 2;
+
 void useBinaryStandardStreams();
 
 }  // namespace numenhold

@@ -104,11 +104,12 @@ bool written(char cell) {
 
 // A dimension of 0 (a terminal that does not know) counts as the screen's own.
 TerminalRenderer::Size known(TerminalRenderer::Size size) {
-    return {size.rows > 0 ? size.rows : kRows, size.columns > 0 ? size.columns : kColumns};
+    return {size.rows > 0 ? size.rows : kScreenRows,
+            size.columns > 0 ? size.columns : kScreenColumns};
 }
 
 int lowestWrittenRowOf(const TerminalRenderer::Picture& picture, TerminalRenderer::Size size) {
-    const int columns = std::min(size.columns, kColumns);
+    const int columns = std::min(size.columns, kScreenColumns);
     for (int row = std::min(size.rows, kWindowRows); row > 0; --row) {
         const auto& cells = picture[static_cast<std::size_t>(row - 1)];
         if (std::any_of(cells.begin(), cells.begin() + columns, written)) {
@@ -127,8 +128,8 @@ void keepShorter(std::string& best, std::string candidate) {
 }  // namespace
 
 void TerminalRenderer::setSize(Size size) {
-    size_.rows = size.rows > 0 ? size.rows : kRows;
-    size_.columns = size.columns > 0 ? size.columns : kColumns;
+    size_.rows = size.rows > 0 ? size.rows : kScreenRows;
+    size_.columns = size.columns > 0 ? size.columns : kScreenColumns;
     changed_ = true;
 }
 
@@ -137,7 +138,7 @@ int TerminalRenderer::shownRows() const {
 }
 
 int TerminalRenderer::shownColumns() const {
-    return std::min(size_.columns, kColumns);
+    return std::min(size_.columns, kScreenColumns);
 }
 
 std::string TerminalRenderer::moveCursor(std::optional<Position>& cursor, Position to) const {
@@ -242,7 +243,7 @@ std::string TerminalRenderer::freshLineBelow(int row) const {
 TerminalRenderer::Picture TerminalRenderer::pictureOf(const Screen& screen) {
     Picture picture;
     for (int row = 0; row < kWindowRows; ++row) {
-        for (int column = 0; column < kColumns; ++column) {
+        for (int column = 0; column < kScreenColumns; ++column) {
             picture[row][column] = shownCharacter(screen.cell(row + 1, column + 1));
         }
     }
@@ -251,7 +252,7 @@ TerminalRenderer::Picture TerminalRenderer::pictureOf(const Screen& screen) {
 
 std::size_t TerminalRenderer::repaintInto(const Picture& picture, Size size, std::span<char> out) {
     size = known(size);
-    const int columns = std::min(size.columns, kColumns);
+    const int columns = std::min(size.columns, kScreenColumns);
     FixedBytes bytes(out);
     bytes.append(kHideCursor);
     bytes.append(kAutowrapOff);
@@ -283,7 +284,7 @@ std::size_t TerminalRenderer::freshLineInto(const Picture& picture, Size size,
 
 TerminalRenderer::Position TerminalRenderer::cursorTarget(const Screen& screen) const {
     // In the line-full state the console's cursor is taken to stand after column 80.
-    const int cursorColumn = screen.lineFull() ? kColumns : screen.cursorColumn();
+    const int cursorColumn = screen.lineFull() ? kScreenColumns : screen.cursorColumn();
     return {std::min(screen.cursorRow(), shownRows()), std::min(cursorColumn, shownColumns())};
 }
 

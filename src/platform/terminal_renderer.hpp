@@ -57,7 +57,7 @@ class TerminalRenderer : public Display {
 
     // The screen's rows 1 to 24 as the terminal shows them once they are drawn, whole: a terminal
     // smaller than that shows their top-left part.
-    using Picture = std::array<std::array<char, kColumns>, kWindowRows>;
+    using Picture = std::array<std::array<char, kScreenColumns>, kWindowRows>;
     static Picture pictureOf(const Screen& screen);
 
     // For a signal handler that ends the run: both build their bytes in `out` without
@@ -85,7 +85,7 @@ class TerminalRenderer : public Display {
     void questionAsked(const Screen&) override {}
 
   private:
-    using Rows = std::array<std::array<char, kColumns>, kWindowRows>;
+    using Rows = std::array<std::array<char, kScreenColumns>, kWindowRows>;
     struct Position {
         int row;
         int column;
@@ -100,7 +100,7 @@ class TerminalRenderer : public Display {
                                 std::optional<Position>& cursor) const;
     std::string scrollTerminal(int lines, std::optional<Position>& cursor) const;
 
-    Size size_{kRows, kColumns};
+    Size size_{kScreenRows, kScreenColumns};
     Rows shown_{};
     // Where the terminal's cursor is; nothing when it cannot be known (before the first frame,
     // and after a character was written into the terminal's last column).

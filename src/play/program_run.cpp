@@ -1,6 +1,7 @@
 #include "play/program_run.hpp"
 
 #include <stdexcept>
+#include <string>
 
 namespace numenhold {
 namespace {
@@ -11,8 +12,9 @@ Generator seededGenerator(Seed seed) {
         generator.setState(seed.value);
         return generator;
     }
-    if (seed.value >= kTicksPerDay) {
-        throw std::out_of_range("the ticks since midnight are 0 to 1573039");
+    if (seed.value > kLastTick) {
+        throw std::invalid_argument("the ticks since midnight are 0 to " +
+                                    std::to_string(kLastTick));
     }
     FixedClock clock(seed.value);
     seedRandom(generator, clock);
@@ -77,14 +79,22 @@ void ProgramRun::feed(Key key) {
 
 void ProgramRun::feed(std::string_view bytes) {
     burst_.set(bytes);
-    while (!ended()) {
-        const std::optional<Key> key = decoder_.nextKey();
-        if (!key) {
-            break;
-        }
-        deliver(key);
+    while (!ended() && feedKeyFrom(burst_)) {
     }
     burst_.set({});
+}
+
+bool ProgramRun::feedKeyFrom(ByteSource& bytes) {
+    const std::optional<Key> key = nextKey(bytes);
+    if (key) {
+        feed(*key);
+    }
+    return key.has_value();
+}
+
+std::optional<Key> ProgramRun::nextKey(ByteSource& bytes) {
+    decoder_.readFrom(bytes);
+    return decoder_.nextKey();
 }
 
 void ProgramRun::endInput() {
@@ -150,13 +160,13 @@ void ProgramRun::Tracker::questionAsked(const Screen& screen) {
     next_.questionAsked(screen);
 }
 
-void playToTheEnd(ProgramRun& run, KeySource& keys) {
+void playToTheEnd(ProgramRun& run, ByteSource& bytes, FrontEnd& frontEnd) {
+    frontEnd.draw(run);
     while (!run.ended()) {
-        if (const std::optional<Key> key = keys.nextKey()) {
-            run.feed(*key);
-        } else {
+        if (!frontEnd.takesMoreKeys(run) || !run.feedKeyFrom(bytes)) {
             run.endInput();
         }
+        frontEnd.draw(run);
     }
 }
 

@@ -1,10 +1,12 @@
 // One program run as an object driven by keys: every front end (the terminal, the plain stream,
-// the page, the replay tool, the soak, the library) holds one, hands it keys as they come and
-// shows its screen. Between two keys the game is simply suspended at its question, so nothing
-// ever blocks inside the game and any number of runs can live side by side.
+// the Windows console, the page, the replay tool, the soak, the library) holds one, hands it its
+// bytes, which the run's own decoder turns into keys, and shows its screen after each feed. Between
+// two keys the game is simply suspended at its question, so nothing ever blocks inside the game and
+// any number of runs can live side by side.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,14 +48,15 @@ struct RunCheckpoint {
 
 // Rows of the screen as bits: row r is bit r - 1.
 using RowSet = std::uint32_t;
-inline constexpr RowSet kAllRows = (RowSet{1} << kRows) - 1;
+inline constexpr RowSet kAllRows = (RowSet{1} << kScreenRows) - 1;
 
 class ProgramRun {
   public:
     // Seeds the generator and runs the program up to its first question. Throws
-    // std::out_of_range for ticks beyond the day. `display` follows every change of the screen
-    // (for the front ends that draw as the game writes); an exception it throws abandons the
-    // run and leaves the call that was running the game (this constructor, feed or endInput).
+    // std::invalid_argument for ticks beyond the day, as the library does. `display` follows every
+    // change of the screen (for the front ends that draw as the game writes); an exception it
+    // throws abandons the run and leaves the call that was running the game (this constructor, feed
+    // or endInput).
     explicit ProgramRun(Seed seed);
     ProgramRun(Seed seed, Display& display);
     // The same with the world as a program run that came before left it: the first game resets
@@ -67,18 +70,29 @@ class ProgramRun {
     ProgramRun& operator=(const ProgramRun&) = delete;
 
     // One key for the question that waits; the game then runs on to its next question or to
-    // its end. Nothing happens once the run has ended.
+    // its end. Nothing happens once the run has ended. Every key of every front end reaches the
+    // game here.
     void feed(Key key);
     // Bytes decoded into keys as a terminal's burst of input: a key sequence still open at the
     // end of the bytes ends there (a lone Escape is the Escape key), and a CR at the end with
     // an LF at the start of the next bytes is one Enter. Keys after the run's end are dropped.
     void feed(std::string_view bytes);
-    // The keys have run out: the run ends as after a quit (RunEnd::kInputEnded).
+    // The next key the run's decoder reads from `bytes` (which may wait for it), fed; false,
+    // with nothing fed, at the end of the bytes.
+    bool feedKeyFrom(ByteSource& bytes);
+    // The next key the run's decoder reads from `bytes`, for a front end that looks at each key
+    // before it feeds it (the library records them); the decoder goes on from it at the next.
+    std::optional<Key> nextKey(ByteSource& bytes);
+    // Whether the last byte decoded was a CR: what the decoder carries to the next bytes, and
+    // what a run that goes on as this one must start with.
+    bool afterCarriageReturn() const { return decoder_.afterCarriageReturn(); }
+    void setAfterCarriageReturn(bool after) { decoder_.setAfterCarriageReturn(after); }
+    // The keys have run out: the run ends as after a quit (Ending::kInputEnded).
     void endInput();
 
     bool ended() const { return program_.done(); }
     // How the run ended; nothing while it runs, or when a display's exception abandoned it.
-    std::optional<RunEnd> end() const { return end_; }
+    std::optional<Ending> end() const { return end_; }
 
     const Screen& screen() const { return screen_; }
     const GameState& state() const { return state_; }
@@ -133,8 +147,10 @@ class ProgramRun {
     GameState state_;
     Generator generator_;
     BurstBytes burst_;  // the bytes of one feed, for the key decoder
+    // The run's one decoder, whatever bytes its front end hands it: a sequence or a CR LF pair
+    // that goes on from one feed into the next is decoded as the one key it is.
     KeyDecoder decoder_;
-    std::optional<RunEnd> end_;
+    std::optional<Ending> end_;
     TurnPlace place_;
     // What noteQuestion has seen: every question waits for at least one key, so each one is
     // seen after the key (or the start) that led to it.
@@ -143,11 +159,37 @@ class ProgramRun {
     bool lost_ = false;
     std::uint64_t turns_ = 0;
     // Last, so that it goes first: its frames refer to everything above.
-    Task<RunEnd> program_;
+    Task<Ending> program_;
 };
 
-// Hands the run its keys as they are read from a source that waits for them (a terminal, a
-// console, a pipe), until it ends or the keys run out.
-void playToTheEnd(ProgramRun& run, KeySource& keys);
+// What a front end does around the drive loop.
+class FrontEnd {
+  public:
+    virtual ~FrontEnd() = default;
+    // After the start and after every key: the screen as the run left it is shown (a frame on
+    // the terminal, the lines sent on a stream, a block in the replay's output). Nothing for a
+    // front end that only follows the screen's changes (the soak).
+    virtual void draw(const ProgramRun&) {}
+    // Before every key: false ends the input here, as if the bytes had run out (the replay
+    // tool's limit of questions).
+    virtual bool takesMoreKeys(const ProgramRun&) { return true; }
+};
+
+// A front end that draws by a call of its own, after every key.
+class DrawingFrontEnd : public FrontEnd {
+  public:
+    explicit DrawingFrontEnd(std::function<void(const ProgramRun&)> draw)
+        : draw_(std::move(draw)) {}
+    void draw(const ProgramRun& run) override { draw_(run); }
+
+  private:
+    std::function<void(const ProgramRun&)> draw_;
+};
+
+// The one drive loop of the front ends whose bytes come as they are read (a terminal, a
+// console, a pipe, a script in memory): the run's decoder takes each key from `bytes`, the run
+// answers it and the front end draws what it did, until the run ends; at the end of the bytes
+// the input ends (Ending::kInputEnded, unless the game was done).
+void playToTheEnd(ProgramRun& run, ByteSource& bytes, FrontEnd& frontEnd);
 
 }  // namespace numenhold

@@ -202,7 +202,7 @@ Task<> runTurnCycle(GameState& g, Console& console, RandomSource& random, TurnPl
     }
 }
 
-Task<RunEnd> runProgram(GameState& g, Console& console, RandomSource& random, TurnPlace& place) {
+Task<Ending> runProgram(GameState& g, Console& console, RandomSource& random, TurnPlace& place) {
     try {
         if (place.takeUp != TurnQuestion::kNone) {
             co_await runTurnCycle(g, console, random, place);
@@ -212,16 +212,16 @@ Task<RunEnd> runProgram(GameState& g, Console& console, RandomSource& random, Tu
             co_await runTurnCycle(g, console, random, place);
         }
     } catch (const ProgramEnded&) {
-        co_return RunEnd::kQuit;
+        co_return Ending::kQuit;
     } catch (const InputEnded&) {
-        co_return RunEnd::kInputEnded;
+        co_return Ending::kInputEnded;
     } catch (const ArithmeticError& error) {
         writeErrorReport(console, error);
-        co_return RunEnd::kErrorReport;
+        co_return Ending::kErrorReport;
     }
 }
 
-Task<RunEnd> runProgram(GameState& g, Console& console, RandomSource& random) {
+Task<Ending> runProgram(GameState& g, Console& console, RandomSource& random) {
     TurnPlace place;
     co_return co_await runProgram(g, console, random, place);
 }

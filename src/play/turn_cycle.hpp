@@ -42,8 +42,13 @@ Task<> runTurnCycle(GameState& g, Console& console, RandomSource& random, TurnPl
 // One program run after seeding: newGame and runTurnCycle, again after every restart, until
 // the program ends. Reports an arithmetic failure on the screen. A run taken up at a question
 // of the turn cycle (place.takeUp) starts with that cycle.
-enum class RunEnd { kQuit, kErrorReport, kInputEnded };
-Task<RunEnd> runProgram(GameState& g, Console& console, RandomSource& random, TurnPlace& place);
-Task<RunEnd> runProgram(GameState& g, Console& console, RandomSource& random);
+// The library's public header names the ways a run ends for its users by the same definition:
+// whichever of the two a file sees first defines it.
+#ifndef NUMENHOLD_ENDING_DEFINED
+#define NUMENHOLD_ENDING_DEFINED
+enum class Ending { kQuit, kErrorReport, kInputEnded };
+#endif
+Task<Ending> runProgram(GameState& g, Console& console, RandomSource& random, TurnPlace& place);
+Task<Ending> runProgram(GameState& g, Console& console, RandomSource& random);
 
 }  // namespace numenhold

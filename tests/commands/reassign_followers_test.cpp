@@ -258,7 +258,7 @@ TEST(ReassignFollowers, HugeCountIsShownAsFMax) {
 // Seen from the whole program: the dialog ends at the turn-start upkeep, whose events screen
 // and status screen show the moved followers without a turn having passed.
 TEST(ReassignFollowers, TheTurnStartsAgainWithTheMovedFollowers) {
-    const std::string run = replay({ReplaySeed::Kind::kState, 12345}, "\n\n\n2\n1\n100\n2\n1\n\n");
+    const std::string run = replay({Seed::Kind::kState, 12345}, "\n\n\n2\n1\n100\n2\n1\n\n");
     const std::size_t events = run.rfind("=== input 9 ");
     ASSERT_NE(events, std::string::npos);
     EXPECT_EQ(run.substr(events, run.find('\n', events) - events), "=== input 9 3 3");

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Keeps the layers of src/ true (see src/README.md): every project include points at the same
-# layer or one below it, and only the platform adapters, the program entry and the tools
-# include POSIX headers. Prints each offending line and fails when there is one.
+# layer or one below it, every folder of src/ is a layer, and only the platform adapters and the
+# program entries include POSIX headers (the tools are outside src/). Prints each offending line and fails when there is one.
 set -euo pipefail
 root=${1:-$(dirname "$0")/../..}
 cd "$root"
@@ -14,6 +14,8 @@ declare -A may_include=(
   [commands]="numerics console game commands"
   [play]="numerics console game commands play"
   [platform]="numerics console platform"
+  # The program entries: the game on each system's screen, from the core and the adapters.
+  [entries]="numerics console game commands play platform entries"
   # The library behind the public interface (include/numenhold/) sits on the whole core.
   [library]="numerics console game commands play library numenhold"
 )
@@ -24,15 +26,13 @@ fail() {
   status=1
 }
 
-# Program entries may include anything: main.cpp, and among the platform files the page's entry
-# and the Windows program's.
-is_entry() {
-  [ "$1" = src/platform/web/web_main.cpp ] || [ "$1" = src/platform/windows/windows_main.cpp ]
-}
+for folder in src/*/; do
+  folder=${folder%/}
+  [ -n "${may_include[${folder#src/}]+set}" ] || fail "$folder is no layer of src/README.md"
+done
 
 for layer in "${!may_include[@]}"; do
   while IFS= read -r file; do
-    is_entry "$file" && continue
     while IFS= read -r line; do
       target=${line#*\"}
       target_layer=${target%%/*}
@@ -48,8 +48,8 @@ done
 
 posix='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(unistd\.h|termios\.h|signal\.h|csignal|poll\.h|fcntl\.h|sys/[^>]*)>'
 while IFS= read -r hit; do
-  fail "POSIX header outside src/platform/: $hit"
-done < <(grep -rnE "$posix" src --include='*.cpp' --include='*.hpp' | grep -v -E '^src/(platform/|main\.cpp:)' || true)
+  fail "POSIX header outside src/platform/ and src/entries/: $hit"
+done < <(grep -rnE "$posix" src --include='*.cpp' --include='*.hpp' | grep -v -E '^src/(platform|entries)/' || true)
 
 if [ "$status" -eq 0 ]; then
   echo "The layers hold."

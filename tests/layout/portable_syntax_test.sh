@@ -2,7 +2,7 @@
 # portable_syntax_test.sh [ROOT [GENERATED]]
 #
 # The game is meant to build on macOS and FreeBSD too, which cannot run here. Clang compiles every
-# source of src/ (but the Windows and the page's folders and the Python module) and of tools/
+# source of src/ (but the Windows and the page's adapters and entries, and the Python module) and of tools/
 # for x86_64-apple-darwin and x86_64-unknown-freebsd, syntax only, against libc++ (Debian's libc++-dev), with the
 # project's warnings as errors. That catches C++ that leans on GCC's standard library or on Linux
 # alone in what the target's compiler and libc++ see: the target's predefined macros (the
@@ -56,7 +56,8 @@ EOF_FLOATN
 multiarch=$(gcc -print-multiarch 2>/dev/null || echo x86_64-linux-gnu)
 
 mapfile -t sources < <(find src tools -name '*.cpp' -not -path 'src/platform/windows/*' \
-  -not -path 'src/platform/web/*' -not -name 'python_*.cpp' | sort)
+  -not -path 'src/platform/web/*' -not -name 'windows_main.cpp' -not -name 'web_main.cpp' \
+  -not -name 'python_*.cpp' | sort)
 
 status=0 compiled=()
 for target in x86_64-apple-darwin x86_64-unknown-freebsd; do

@@ -21,8 +21,7 @@
 #include <tuple>
 #include <vector>
 
-#include "console/keys.hpp"
-#include "platform/posix/terminal.hpp"
+#include "entries/terminal_front_end.hpp"
 #include "platform/terminal_renderer.hpp"
 #include "play/program_run.hpp"
 #include "support/child_process.hpp"
@@ -51,21 +50,7 @@ std::string keysTypedAhead() {
 [[noreturn]] void playHere() {
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
-    int status = 0;
-    {
-        TerminalSession terminal(STDIN_FILENO, STDOUT_FILENO);
-        TerminalRenderer renderer;
-        ProgramRun run(kSeed, renderer);
-        TerminalKeys bytes(terminal, renderer, run.screen());
-        KeyDecoder keys(bytes);
-        try {
-            playToTheEnd(run, keys);
-        } catch (const TerminalEnded& end) {
-            status = end.status;
-        }
-        bytes.presentLast();
-    }
-    _exit(status);
+    _exit(playOnTerminal(kSeed, STDIN_FILENO, STDOUT_FILENO));
 }
 
 // Every screen the game shows while it reads the keys: before the first and after each.
@@ -97,7 +82,7 @@ std::string trimmed(std::string text) {
 bool showsWithFreshLine(const testing::TerminalEmulator& terminal, int rows, int columns,
                         const Picture& picture) {
     const int shownRows = std::min(rows, kWindowRows);
-    const auto width = static_cast<std::size_t>(std::min(columns, kColumns));
+    const auto width = static_cast<std::size_t>(std::min(columns, kScreenColumns));
     int lowest = 0;
     for (int row = shownRows; row > 0 && lowest == 0; --row) {
         if (!trimmed(std::string(picture[row - 1].data(), width)).empty()) {

@@ -34,12 +34,12 @@ struct Drawn {
             std::string wanted;
             if (row <= kWindowRows) {
                 wanted = screen.rowText(row).substr(
-                    0, static_cast<std::size_t>(std::min(columns, kColumns)));
+                    0, static_cast<std::size_t>(std::min(columns, kScreenColumns)));
                 wanted.erase(wanted.find_last_not_of(' ') + 1);
             }
             ASSERT_EQ(terminal.rowText(row), wanted) << "row " << row;
         }
-        const int cursorColumn = screen.lineFull() ? kColumns : screen.cursorColumn();
+        const int cursorColumn = screen.lineFull() ? kScreenColumns : screen.cursorColumn();
         EXPECT_EQ(terminal.cursorRow(), std::min(screen.cursorRow(), std::min(rows, kWindowRows)));
         EXPECT_EQ(terminal.cursorColumn(), std::min(cursorColumn, columns));
         EXPECT_TRUE(terminal.problems().empty()) << terminal.problems().front();
@@ -270,7 +270,7 @@ TEST(TerminalRenderer, RepaintIntoDrawsThePictureWholeAtAnySizeWithoutAllocating
             std::string wanted;
             if (from <= lowest) {
                 wanted = drawn.screen.rowText(from).substr(
-                    0, static_cast<std::size_t>(std::min(columns, kColumns)));
+                    0, static_cast<std::size_t>(std::min(columns, kScreenColumns)));
                 wanted.erase(wanted.find_last_not_of(' ') + 1);
             }
             EXPECT_EQ(terminal.rowText(row), wanted) << rows << "x" << columns << " row " << row;

@@ -46,7 +46,7 @@ TEST(Dispatch, OnlyTheExactMenuNumbersOpenSomethingElse) {
                                kQuitFromEvents);
         RecordingRandom random(99);
         GameState g;
-        EXPECT_EQ(t.run(runProgram(g, t.console, random)), RunEnd::kQuit) << c.answer;
+        EXPECT_EQ(t.run(runProgram(g, t.console, random)), Ending::kQuit) << c.answer;
         EXPECT_EQ(!random.values.empty(), c.simulates) << c.answer;
     }
 }
@@ -59,7 +59,7 @@ TEST(Dispatch, RedisplayingTheEventsNeverAdvancesTheGame) {
     testing::TestConsole t(keys + "5\n3\n");
     RecordingRandom random(99);
     GameState g;
-    EXPECT_EQ(t.run(runProgram(g, t.console, random)), RunEnd::kQuit);
+    EXPECT_EQ(t.run(runProgram(g, t.console, random)), Ending::kQuit);
     EXPECT_TRUE(random.values.empty());
     EXPECT_EQ(g.civilians, 350);
     EXPECT_EQ(g.food, 1400);
@@ -71,7 +71,7 @@ TEST(Restart, ContinuesTheRandomSequenceInsteadOfRepeatingIt) {
     testing::TestConsole t(oneTurnThenRestart + oneTurnThenQuit);
     RecordingRandom random(99);
     GameState g;
-    EXPECT_EQ(t.run(runProgram(g, t.console, random)), RunEnd::kQuit);
+    EXPECT_EQ(t.run(runProgram(g, t.console, random)), Ending::kQuit);
 
     testing::TestConsole single(oneTurnThenQuit);
     RecordingRandom firstGame(99);

@@ -18,7 +18,7 @@ namespace {
 
 std::string rowsOf(const ProgramRun& run) {
     std::string text;
-    for (int row = 1; row <= kRows; ++row) {
+    for (int row = 1; row <= kScreenRows; ++row) {
         text += run.screen().rowText(row) + "\n";
     }
     return text;
@@ -75,22 +75,66 @@ TEST(ProgramRun, EndsByQuitOrByTheEndOfInputAndThenTakesNoMoreKeys) {
     ProgramRun quit(kSeed);
     quit.feed("\n\n\n5\n3\n");
     ASSERT_TRUE(quit.ended());
-    EXPECT_EQ(quit.end(), RunEnd::kQuit);
+    EXPECT_EQ(quit.end(), Ending::kQuit);
     const std::string last = rowsOf(quit);
     quit.feed("1\n");
     quit.endInput();
-    EXPECT_EQ(quit.end(), RunEnd::kQuit);
+    EXPECT_EQ(quit.end(), Ending::kQuit);
     EXPECT_EQ(rowsOf(quit), last);
 
     ProgramRun runOut({Seed::Kind::kTicks, 0});
     runOut.feed("\n12");
     runOut.endInput();
-    EXPECT_EQ(runOut.end(), RunEnd::kInputEnded);
+    EXPECT_EQ(runOut.end(), Ending::kInputEnded);
     EXPECT_EQ(runOut.screen().rowText(6), "? 12");
 }
 
+// The drive loop: a frame at the start and after every key (the end of input's included), the
+// input ended where the bytes or the front end stop, and the run's one decoder carrying a CR
+// from a burst into the bytes of a source.
+class RecordingFrontEnd : public FrontEnd {
+  public:
+    explicit RecordingFrontEnd(std::uint64_t questionLimit) : questionLimit_(questionLimit) {}
+    void draw(const ProgramRun& run) override { drawnAt.push_back(run.questions()); }
+    bool takesMoreKeys(const ProgramRun& run) override { return run.questions() <= questionLimit_; }
+    std::vector<std::uint64_t> drawnAt;
+
+  private:
+    std::uint64_t questionLimit_;
+};
+
+TEST(ProgramRun, TheDriveLoopDrawsAfterEveryKeyAndEndsTheInputWhereTheKeysStop) {
+    struct Case {
+        std::string keys;
+        std::uint64_t questionLimit;
+        std::vector<std::uint64_t> drawnAt;
+    };
+    const std::vector<Case> cases = {
+        // Title, introduction, events; then "1" typed and the bytes run out.
+        {"\r\r\r1", 100, {1, 2, 3, 4, 4, 4}},
+        // A CR LF pair is one key, and one frame.
+        {"\r\n\r", 100, {1, 2, 3, 3}},
+        // The front end stops taking keys once the third question is asked.
+        {"\r\r\r1\r", 2, {1, 2, 3, 3}},
+    };
+    for (const Case& c : cases) {
+        ProgramRun run(kSeed);
+        MemoryBytes bytes(c.keys);
+        RecordingFrontEnd frontEnd(c.questionLimit);
+        playToTheEnd(run, bytes, frontEnd);
+        EXPECT_EQ(run.end(), Ending::kInputEnded) << c.keys;
+        EXPECT_EQ(frontEnd.drawnAt, c.drawnAt) << c.keys;
+    }
+
+    ProgramRun run(kSeed);
+    run.feed("\r");
+    MemoryBytes lineFeed("\n");
+    EXPECT_FALSE(run.feedKeyFrom(lineFeed));  // the LF of the CR LF pair is no key of its own
+    EXPECT_EQ(run.questions(), 2u);
+}
+
 TEST(ProgramRun, TicksBeyondTheDayAreRefused) {
-    EXPECT_THROW(ProgramRun({Seed::Kind::kTicks, kTicksPerDay}), std::out_of_range);
+    EXPECT_THROW(ProgramRun({Seed::Kind::kTicks, kTicksPerDay}), std::invalid_argument);
     EXPECT_NO_THROW(ProgramRun({Seed::Kind::kTicks, kTicksPerDay - 1}));
     EXPECT_NO_THROW(ProgramRun({Seed::Kind::kState, 4294967295u}));
 }

@@ -19,7 +19,7 @@ using testing::TestConsole;
 
 // The screens of a replay, one per block, each with its header line.
 std::vector<std::string> replayBlocks(std::uint32_t state, const std::string& keys) {
-    const std::string out = replay({ReplaySeed::Kind::kState, state}, keys);
+    const std::string out = replay({Seed::Kind::kState, state}, keys);
     std::vector<std::string> blocks;
     for (std::size_t at = 0; at < out.size();) {
         std::size_t end = at;

@@ -22,7 +22,7 @@ struct TestConsole {
     // The screen's rows 1 to 25 as text, one line each, trailing blanks removed.
     std::string rows() const {
         std::string text;
-        for (int row = 1; row <= kRows; ++row) {
+        for (int row = 1; row <= kScreenRows; ++row) {
             text += screen.rowText(row) + "\n";
         }
         return text;

@@ -24,9 +24,9 @@ TEST(Replay, OneEnterAnswersTheTitleAndRunsOutAtTheIntroduction) {
                                  emptyRows(21) + "=== input 2 6 3\n" + intro + "=== eof 6 3\n" +
                                  intro;
     for (std::uint32_t state : {0u, 12345u, 4294967295u}) {
-        EXPECT_EQ(replay({ReplaySeed::Kind::kState, state}, "\n"), expected);
+        EXPECT_EQ(replay({Seed::Kind::kState, state}, "\n"), expected);
     }
-    EXPECT_EQ(replay({ReplaySeed::Kind::kTicks, 786520}, "\n"), expected);
+    EXPECT_EQ(replay({Seed::Kind::kTicks, 786520}, "\n"), expected);
 }
 
 TEST(Replay, SeveralHundredTurnsEndWithoutAnErrorReport) {
@@ -35,7 +35,7 @@ TEST(Replay, SeveralHundredTurnsEndWithoutAnErrorReport) {
         keys += "\n1\n";  // events, then continue (or restart, at a game-over question)
     }
     for (std::uint32_t state : {1u, 2024u, 3000000000u}) {
-        const std::string out = replay({ReplaySeed::Kind::kState, state}, keys);
+        const std::string out = replay({Seed::Kind::kState, state}, keys);
         EXPECT_EQ(out.find("at pgm-ctr:"), std::string::npos) << state;
         EXPECT_NE(out.find("=== input 802 "), std::string::npos) << state;
         EXPECT_NE(out.rfind("=== eof "), std::string::npos) << state;

@@ -56,11 +56,8 @@ ReadResult readOneByte(int fd) {
     for (;;) {
         std::uint8_t byte = 0;
         const ssize_t got = read(fd, &byte, 1);
-        if (got == 1) {
-            return {ReadResult::Kind::kByte, byte};
-        }
-        if (got == 0) {
-            return {ReadResult::Kind::kEnd};
+        if (const std::optional<ReadResult> result = byteOrEnd(got, byte)) {
+            return *result;
         }
         if (errno == EINTR) {
             continue;

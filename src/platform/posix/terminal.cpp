@@ -263,6 +263,19 @@ TerminalRenderer::Size terminalSizeOr(TerminalRenderer::Size drawn) {
     return {size.ws_row, size.ws_col};
 }
 
+// A resize or a continue that the kernel holds back while an ending signal is acted on: the
+// kernel delivers the ending signal first when both come together (the lower number first), and
+// its handler blocks every other, so the flags above do not show it yet. The terminal may then
+// show anything, even at the size the picture was drawn for (a storm of resizes that ended
+// where it began, whose smaller sizes scrolled and cut the screen).
+bool screenChangeHeldBack() {
+    sigset_t held;
+    if (sigpending(&held) != 0) {
+        return false;
+    }
+    return sigismember(&held, SIGWINCH) == 1 || sigismember(&held, SIGCONT) == 1;
+}
+
 // The cursor to the start of the line below the last row of the game's screen. With `repair`
 // the screen is first drawn whole, at the terminal's size now, wherever the terminal may show
 // anything else: a frame cut short (some of the old screen and some of the new, or nothing but
@@ -280,8 +293,9 @@ void writeFreshLine(bool repair) {
     const TerminalRenderer::Size drawn = shared.pictureSize[inUse];
     const TerminalRenderer::Size now = terminalSizeOr(drawn);
     std::array<char, kRepaintCapacity> bytes;
-    if (repair && (cut || !shared.screenKnown || shared.resized || shared.continued ||
-                   now.rows != drawn.rows || now.columns != drawn.columns)) {
+    if (repair &&
+        (cut || !shared.screenKnown || shared.resized || shared.continued ||
+         screenChangeHeldBack() || now.rows != drawn.rows || now.columns != drawn.columns)) {
         writeWhileTimeLasts({bytes.data(), TerminalRenderer::repaintInto(picture, now, bytes)});
     }
     writeWhileTimeLasts({bytes.data(), TerminalRenderer::freshLineInto(picture, now, bytes)});
@@ -725,6 +739,11 @@ std::optional<std::uint8_t> TerminalKeys::readFollowingByte() {
     return waitForByte(kEscapeWaitMilliseconds);
 }
 
+void TerminalKeys::drawFrame() {
+    shared.inTurn = 0;
+    answerSignals();
+}
+
 void TerminalKeys::presentLast() {
     shared.inTurn = 0;
     if (writeFrame(true) != WriteResult::kWritten) {
@@ -760,6 +779,14 @@ void TerminalKeys::present() {
         case WriteResult::kFailed:
             throw TerminalEnded{kHangUpStatus};
     }
+}
+
+// A frame cut short by a signal, or a repaint a signal asked for, is drawn again until the
+// terminal shows the screen.
+void TerminalKeys::answerSignals() {
+    actOnSignals();
+    present();
+    actOnSignals();
 }
 
 void TerminalKeys::actOnSignals() {
@@ -836,9 +863,8 @@ std::optional<std::uint8_t> TerminalKeys::waitForByte(int timeoutMilliseconds) {
 std::optional<std::uint8_t> TerminalKeys::waitHere(int timeoutMilliseconds) {
     const long long deadline = millisecondsNow() + timeoutMilliseconds;
     for (;;) {
-        actOnSignals();
-        present();
-        actOnSignals();
+        // The screen does not change while the game waits: only what the signals ask is drawn.
+        answerSignals();
         // Bytes known to be there (a paste) are read without a wait for each.
         if (knownWaiting_ > 0) {
             if (const std::optional<std::uint8_t> byte = readWaitingByte()) {

@@ -50,6 +50,7 @@
 #include "console/keys.hpp"
 #include "console/screen.hpp"
 #include "platform/descriptor_io.hpp"
+#include "platform/screen_keys.hpp"
 #include "platform/terminal_renderer.hpp"
 
 namespace numenhold {
@@ -111,11 +112,12 @@ class TerminalSession {
     int output_;
 };
 
-// The game's keys from the terminal. Before every wait for input the screen is brought up to
-// date, and the signals that do not end the run are acted on: Ctrl+Z suspends, and a resize or a
-// continue after a stop repaints the whole screen. Between two waits (in a long turn) Ctrl+Z
-// suspends at once, from its handler, and the repaint follows at the next wait.
-class TerminalKeys : public ByteSource {
+// The game's keys from the terminal, and its frames. The drive loop draws a frame after every
+// key (drawFrame), and the signals that do not end the run are acted on there and whenever the
+// game waits for a byte: Ctrl+Z suspends, and a resize or a continue after a stop repaints the
+// whole screen (while the game waits, at once). Between two waits (in a long turn) Ctrl+Z
+// suspends at once, from its handler, and the repaint follows with the next frame.
+class TerminalKeys : public ScreenKeys {
   public:
     TerminalKeys(TerminalSession& terminal, TerminalRenderer& renderer, const Screen& screen);
 
@@ -123,14 +125,16 @@ class TerminalKeys : public ByteSource {
     // Waits 50 ms: bytes of a sequence arrive together, a lone Escape key does not have more.
     std::optional<std::uint8_t> readFollowingByte() override;
 
-    // The last frame, at the end of the run: the screen stays and the cursor stands at the
-    // console's cursor. A terminal that is gone is not an error here.
-    void presentLast();
+    // From here until the next byte is read the game leaves the terminal to the signals.
+    void drawFrame() override;
+    // A terminal that is gone is not an error here.
+    void presentLast() override;
 
   private:
     std::optional<std::uint8_t> waitForByte(int timeoutMilliseconds);
     std::optional<std::uint8_t> waitHere(int timeoutMilliseconds);
     std::optional<std::uint8_t> readWaitingByte();
+    void answerSignals();
     void actOnSignals();
     void present();
     WriteResult writeFrame(bool last);

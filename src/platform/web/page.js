@@ -20,13 +20,11 @@ function stateFromAddress() {
   return Number(text);
 }
 
-// Key bytes as the widget delivered them. A key's bytes arrive in one piece (a cursor key is
-// ESC [ D at once), and the game asks for a following byte only from the same piece.
-class KeyBytes {
+// Key bytes as the widget delivered them, piece by piece: a key's bytes arrive in one piece (a
+// cursor key is ESC [ D at once), and the game takes each piece in one call.
+class KeyPieces {
   constructor() {
     this.pieces = [];
-    this.current = null;
-    this.at = 0;
   }
 
   push(bytes) {
@@ -38,24 +36,15 @@ class KeyBytes {
 
   clear() {
     this.pieces = [];
-    this.current = null;
   }
 
-  following() {
-    if (this.current && this.at < this.current.length) {
-      return this.current[this.at++];
-    }
-    return -1;
+  // The length of the next piece; -1 when none waits.
+  nextLength() {
+    return this.pieces.length === 0 ? -1 : this.pieces[0].length;
   }
 
-  next() {
-    const byte = this.following();
-    if (byte >= 0 || this.pieces.length === 0) {
-      return byte;
-    }
-    this.current = this.pieces.shift();
-    this.at = 0;
-    return this.current[this.at++];
+  take() {
+    return this.pieces.shift();
   }
 }
 
@@ -69,7 +58,7 @@ const term = new Terminal({
 });
 term.open(document.getElementById('screen'));
 
-const keys = new KeyBytes();
+const keys = new KeyPieces();
 const encoder = new TextEncoder();
 const endedPanel = document.getElementById('ended');
 const playAgainButton = document.getElementById('play-again');
@@ -133,8 +122,8 @@ const ui = setUpPage({ term, send, rows: screenRows, cursor: screenCursor });
 // The module's calls into the page (page_bridge.cpp).
 const page = {
   requestedState: stateFromAddress,
-  queuedByte: () => keys.next(),
-  followingByte: () => keys.following(),
+  pieceLength: () => keys.nextLength(),
+  takePiece: () => keys.take(),
   show(bytes, questions, ended) {
     shown.writesPending += 1;
     term.write(bytes, () => {

@@ -7,11 +7,11 @@
 EM_JS(double, numenhold_requested_state, (), {
     return Module.page.requestedState();
 });
-EM_JS(int, numenhold_queued_byte, (), {
-    return Module.page.queuedByte();
+EM_JS(int, numenhold_piece_length, (), {
+    return Module.page.pieceLength();
 });
-EM_JS(int, numenhold_following_byte, (), {
-    return Module.page.followingByte();
+EM_JS(void, numenhold_take_piece, (char* into), {
+    HEAPU8.set(Module.page.takePiece(), into);
 });
 EM_JS(void, numenhold_show, (const char* bytes, int length, double questions, int ended), {
     Module.page.show(UTF8ToString(bytes, length), questions, ended !== 0);
@@ -26,17 +26,6 @@ EM_JS_DEPS(numenhold_show_deps, "$UTF8ToString");
 #endif
 
 namespace numenhold::page {
-namespace {
-
-std::optional<std::uint8_t> asByte(int value) {
-    if (value < 0) {
-        return std::nullopt;
-    }
-    return static_cast<std::uint8_t>(value);
-}
-
-}  // namespace
-
 std::optional<std::uint32_t> requestedState() {
     const double state = numenhold_requested_state();
     if (state < 0) {
@@ -45,12 +34,14 @@ std::optional<std::uint32_t> requestedState() {
     return static_cast<std::uint32_t>(state);
 }
 
-std::optional<std::uint8_t> queuedByte() {
-    return asByte(numenhold_queued_byte());
-}
-
-std::optional<std::uint8_t> followingByte() {
-    return asByte(numenhold_following_byte());
+std::optional<std::string> nextPiece() {
+    const int length = numenhold_piece_length();
+    if (length < 0) {
+        return std::nullopt;
+    }
+    std::string piece(static_cast<std::size_t>(length), '\0');
+    numenhold_take_piece(piece.data());
+    return piece;
 }
 
 void show(std::string_view bytes, std::uint64_t questions, bool ended) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace numenhold::page {
@@ -16,11 +17,9 @@ namespace numenhold::page {
 // not ask, and the game seeds from the time of day.
 std::optional<std::uint32_t> requestedState();
 
-// The next key byte when one is waiting; nothing otherwise.
-std::optional<std::uint8_t> queuedByte();
-// The next byte of the key being read, when the widget delivered it together with the bytes
-// before it (a cursor key arrives as one piece, ESC [ D); nothing otherwise.
-std::optional<std::uint8_t> followingByte();
+// The next piece of key bytes the widget delivered (a typed key, a cursor key's sequence, a
+// paste), in one call; nothing when none waits.
+std::optional<std::string> nextPiece();
 
 // Hands the widget the bytes that bring it up to date. `questions` counts the questions asked
 // so far; `ended` is set for the last frame of a run, and the page then offers to play again.

@@ -114,8 +114,8 @@ DWORD gameInputMode(DWORD found) {
 
 // A row of the screen model as the console shows it.
 std::string shownRow(const Screen& screen, int row) {
-    std::string text(kColumns, ' ');
-    for (int column = 1; column <= kColumns; ++column) {
+    std::string text(kScreenColumns, ' ');
+    for (int column = 1; column <= kScreenColumns; ++column) {
         text[static_cast<std::size_t>(column - 1)] = shownCharacter(screen.cell(row, column));
     }
     return text;
@@ -227,7 +227,7 @@ void ClassicDrawing::repaintAll(TerminalRenderer::Size shown) {
 void ClassicDrawing::present(const Screen& screen) {
     const COORD origin = session_.origin();
     const int rows = std::min(shown_.rows, kWindowRows);
-    const int columns = std::min(shown_.columns, kColumns);
+    const int columns = std::min(shown_.columns, kScreenColumns);
     session_.lockDrawing();
     if (blankWindow_) {
         // As a terminal is erased before a full repaint: the whole window, row 25 and beyond.
@@ -257,7 +257,7 @@ void ClassicDrawing::present(const Screen& screen) {
         shown = std::move(text);
     }
     if (rows > 0 && columns > 0) {
-        const int cursorColumn = screen.lineFull() ? kColumns : screen.cursorColumn();
+        const int cursorColumn = screen.lineFull() ? kScreenColumns : screen.cursorColumn();
         const int row = std::min(screen.cursorRow(), rows);
         const int column = std::min(cursorColumn, columns);
         SetConsoleCursorPosition(session_.output(), COORD{static_cast<SHORT>(origin.X + column - 1),
@@ -292,7 +292,6 @@ ConsoleKeys::ConsoleKeys(ConsoleSession& session, ConsoleDrawing& drawing, const
 
 std::optional<std::uint8_t> ConsoleKeys::readByte() {
     while (pending_.empty()) {
-        present();
         readEvent();
     }
     return readFollowingByte();
@@ -307,12 +306,12 @@ std::optional<std::uint8_t> ConsoleKeys::readFollowingByte() {
     return byte;
 }
 
-void ConsoleKeys::presentLast() {
-    present();
+void ConsoleKeys::drawFrame() {
+    drawing_.present(screen_);
 }
 
-void ConsoleKeys::present() {
-    drawing_.present(screen_);
+void ConsoleKeys::presentLast() {
+    drawFrame();
 }
 
 void ConsoleKeys::readEvent() {
@@ -326,6 +325,7 @@ void ConsoleKeys::readEvent() {
     }
     if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
         drawing_.repaintAll(session_.shownSize());
+        drawFrame();
         return;
     }
     if (record.EventType != KEY_EVENT) {

@@ -32,6 +32,7 @@
 #include "console/keys.hpp"
 #include "console/screen.hpp"
 #include "platform/console_key_bytes.hpp"
+#include "platform/screen_keys.hpp"
 #include "platform/terminal_renderer.hpp"
 
 namespace numenhold {
@@ -82,8 +83,10 @@ class ConsoleSession {
     void giveBack();
 };
 
-// Draws the console model; the classic calls or the virtual terminal sequences.
-class ConsoleDrawing : public Display {
+// Draws the console model; the classic calls or the virtual terminal sequences. Neither follows
+// the screen's changes as they happen (the virtual terminal's renderer is the screen's display
+// itself): both draw a frame when asked.
+class ConsoleDrawing : public NullDisplay {
   public:
     // The window's size changed or the console needs everything drawn again.
     virtual void repaintAll(TerminalRenderer::Size shown) = 0;
@@ -100,12 +103,6 @@ class ClassicDrawing : public ConsoleDrawing {
     void repaintAll(TerminalRenderer::Size shown) override;
     void present(const Screen& screen) override;
     int lowestWrittenRow() const override { return lowestWritten_; }
-
-    void cellChanged(const Screen&, int, int) override {}
-    void windowScrolled(const Screen&) override {}
-    void screenCleared(const Screen&) override {}
-    void lineFinished(const Screen&, int) override {}
-    void questionAsked(const Screen&) override {}
 
   private:
     ConsoleSession& session_;
@@ -124,22 +121,15 @@ class VirtualTerminalDrawing : public ConsoleDrawing {
     void present(const Screen& screen) override;
     int lowestWrittenRow() const override { return renderer_.lowestWrittenRow(); }
 
-    // The renderer is the screen's display; this only writes its frames.
-    void cellChanged(const Screen&, int, int) override {}
-    void windowScrolled(const Screen&) override {}
-    void screenCleared(const Screen&) override {}
-    void lineFinished(const Screen&, int) override {}
-    void questionAsked(const Screen&) override {}
-
   private:
     ConsoleSession& session_;
     TerminalRenderer& renderer_;
 };
 
 // The game's keys from the console's input events, as the bytes a terminal sends for them (see
-// console_key_bytes.hpp). Before every wait the screen is brought up to date; a change of the
-// window's size draws everything again.
-class ConsoleKeys : public ByteSource {
+// console_key_bytes.hpp), and its frames: the drive loop draws one after every key (drawFrame),
+// and a change of the window's size while the game waits draws everything again at once.
+class ConsoleKeys : public ScreenKeys {
   public:
     ConsoleKeys(ConsoleSession& session, ConsoleDrawing& drawing, const Screen& screen);
 
@@ -148,11 +138,10 @@ class ConsoleKeys : public ByteSource {
     // Escape wait is needed.
     std::optional<std::uint8_t> readFollowingByte() override;
 
-    // The last frame, at the end of the run.
-    void presentLast();
+    void drawFrame() override;
+    void presentLast() override;
 
   private:
-    void present();
     void readEvent();
 
     ConsoleSession& session_;

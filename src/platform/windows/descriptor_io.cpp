@@ -27,11 +27,8 @@ WriteResult writeAll(int fd, std::string_view bytes, const std::function<bool()>
 ReadResult readOneByte(int fd) {
     std::uint8_t byte = 0;
     const int got = _read(fd, &byte, 1);
-    if (got == 1) {
-        return {ReadResult::Kind::kByte, byte};
-    }
-    if (got == 0) {
-        return {ReadResult::Kind::kEnd};
+    if (const std::optional<ReadResult> result = byteOrEnd(got, byte)) {
+        return *result;
     }
     return {ReadResult::Kind::kFailed, 0, errno};
 }

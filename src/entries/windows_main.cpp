@@ -2,15 +2,13 @@
 // console when standard input and standard output are one, and on plain streams otherwise (also
 // when the console refuses the game's mode). It ignores the environment, and its command line
 // but for --help, --version and --vt (the virtual terminal drawing).
-#include <cstdio>
-#include <optional>
+#include <string>
 #include <string_view>
 
-#include "console/keys.hpp"
 #include "console/screen.hpp"
+#include "entries/front_ends.hpp"
 #include "platform/command_line.hpp"
 #include "platform/descriptor_io.hpp"
-#include "platform/plain_stream.hpp"
 #include "platform/standard_streams.hpp"
 #include "platform/system_clock.hpp"
 #include "platform/terminal_renderer.hpp"
@@ -20,10 +18,6 @@
 namespace {
 
 using namespace numenhold;
-
-constexpr int kStandardInput = 0;
-constexpr int kStandardOutput = 1;
-constexpr int kStandardError = 2;
 
 // Throws ConsoleRefused, before anything is drawn, when the console refuses the game's mode.
 int playInConsole(Seed seed, Drawing wanted) {
@@ -38,61 +32,16 @@ int playInConsole(Seed seed, Drawing wanted) {
     ProgramRun run(
         seed, byVirtualTerminal ? static_cast<Display&>(renderer) : static_cast<Display&>(classic));
     ConsoleKeys bytes(session, drawing, run.screen());
-    KeyDecoder keys(bytes);
+    ScreenFrames frames(bytes);
     int status = 0;
     try {
-        playToTheEnd(run, keys);
+        playToTheEnd(run, bytes, frames);
     } catch (const ConsoleEnded& end) {
         status = end.status;
     }
     bytes.presentLast();
     return status;
 }
-
-int playOnStreams(Seed seed) {
-    DescriptorSink sink(kStandardOutput);
-    PlainStream stream(sink);
-    StreamBytes bytes(kStandardInput, sink, kStandardOutput);
-    KeyDecoder keys(bytes);
-    std::optional<InputFailed> failed;
-    try {
-        ProgramRun run(seed, stream);
-        try {
-            playToTheEnd(run, keys);
-        } catch (const InputFailed& error) {
-            // The output is finished as at the end of input, the question that waits shown.
-            failed = error;
-        }
-        stream.finish(run.screen());
-    } catch (const OutputClosed&) {
-        // Nobody reads any more: the run ends quietly, as after a quit.
-    }
-    if (!failed) {
-        return 0;
-    }
-    // A broken input is named on standard error, never taken for the end of a script.
-    if (failed->terminalGone()) {
-        return kHangUpStatus;
-    }
-    writeAll(kStandardError, failed->line(), nullptr);
-    return kInputFailedStatus;
-}
-
-constexpr std::string_view kUsage =
-    "Usage: numenhold [--help | --version | --vt]\n"
-    "\n"
-    "Numenhold is a turn-based strategy game for a text console: you rule a small\n"
-    "people as their god and answer every question with a number and Enter.\n"
-    "Backspace or Left arrow erases the last character, Escape the whole answer;\n"
-    "Ctrl+C ends the game. When standard input or output is not a console, keys are\n"
-    "read from standard input and screens written as lines.\n"
-    "\n"
-    "  --help     print this and exit\n"
-    "  --version  print the version and exit\n"
-    "  --vt       draw with the console's virtual terminal sequences (Windows 10 or\n"
-    "             later) instead of the classic console calls\n"
-    "\n"
-    "README.txt beside numenhold.exe tells more.\n";
 
 bool hasArgument(int argc, char** argv, std::string_view wanted) {
     for (int i = 1; i < argc; ++i) {
@@ -122,7 +71,8 @@ int play(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     useBinaryStandardStreams();
-    if (const std::string_view answer = answerToCommandLine(argc, argv, kUsage); !answer.empty()) {
+    const std::string text = usage(Host::kWindowsConsole);
+    if (const std::string_view answer = answerToCommandLine(argc, argv, text); !answer.empty()) {
         writeAll(kStandardOutput, answer, nullptr);
         return 0;
     }
