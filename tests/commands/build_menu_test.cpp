@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,11 +46,24 @@ GameState settlement(float wood) {
     return g;
 }
 
+// The stocks a build leaves; those left out are as they were.
+struct Stocks {
+    std::optional<float> houses = std::nullopt;
+    std::optional<float> fields = std::nullopt;
+    std::optional<float> wood = std::nullopt;
+};
+
+void setStocks(GameState& g, const Stocks& after) {
+    g.houses = after.houses.value_or(g.houses);
+    g.fields = after.fields.value_or(g.fields);
+    g.wood = after.wood.value_or(g.wood);
+}
+
 struct BuildCase {
     const char* what;
     float wood;
     std::string keys;
-    void (*expectBuild)(GameState&);
+    Stocks after;
     float choice;
     float amount;
     std::string screen;  // the screen once the dialog has ended
@@ -57,74 +71,38 @@ struct BuildCase {
 
 TEST(BuildMenu, BuildsWhatTheWoodPaysForAndAsksAgainOtherwise) {
     const std::vector<BuildCase> cases = {
-        {"go back at once", 100, "3\n", [](GameState&) {}, 3, 0, backAtTheMenu()},
-        {"4 houses for exactly the wood", 100, "1\n4\n",
-         [](GameState& g) {
-             g.houses = 379;
-             g.wood = 0;
-         },
-         1, 4, howMany("4")},
-        {"4 houses, one wood short", 99, "1\n4\n\n3\n", [](GameState&) {}, 3, 4,
+        {"go back at once", 100, "3\n", Stocks{}, 3, 0, backAtTheMenu()},
+        {"4 houses for exactly the wood", 100, "1\n4\n", Stocks{.houses = 379, .wood = 0}, 1, 4,
+         howMany("4")},
+        {"4 houses, one wood short", 99, "1\n4\n\n3\n", Stocks{}, 3, 4,
          howMany("4") + tooLittleWood("") + backAtTheMenu()},
-        {"5 houses for the wood of 4", 100, "1\n5\n8\n3\n", [](GameState&) {}, 3, 5,
+        {"5 houses for the wood of 4", 100, "1\n5\n8\n3\n", Stocks{}, 3, 5,
          howMany("5") + tooLittleWood("8") + backAtTheMenu()},
-        {"20 fields for exactly the wood", 100, "2\n20\n",
-         [](GameState& g) {
-             g.fields = 395;
-             g.wood = 0;
-         },
-         2, 20, howMany("20")},
-        {"20 fields, one wood short", 99, "2\n20\n\n3\n", [](GameState&) {}, 3, 20,
+        {"20 fields for exactly the wood", 100, "2\n20\n", Stocks{.fields = 395, .wood = 0}, 2, 20,
+         howMany("20")},
+        {"20 fields, one wood short", 99, "2\n20\n\n3\n", Stocks{}, 3, 20,
          howMany("20") + tooLittleWood("") + backAtTheMenu()},
-        {"no wood and nothing to build", 0, "1\n0\n", [](GameState&) {}, 1, 0, howMany("0")},
-        {"2.5 houses", 62.5f, "1\n2.5\n",
-         [](GameState& g) {
-             g.houses = 377.5f;
-             g.wood = 0;
-         },
-         1, 2.5f, howMany("2.5")},
-        {"-10 houses pay wood back", 0, "1\n-10\n",
-         [](GameState& g) {
-             g.houses = 365;
-             g.wood = 250;
-         },
-         1, -10, howMany("-10")},
-        {"-1000 fields go below 0", 0, "2\n-1000\n",
-         [](GameState& g) {
-             g.fields = -625;
-             g.wood = 5000;
-         },
-         2, -1000, howMany("-1000")},
-        {"a huge number of houses is too expensive", kFMax, "1\n1E40\n\n3\n", [](GameState&) {}, 3,
-         kFMax, howMany("1E40") + tooLittleWood("") + backAtTheMenu()},
+        {"no wood and nothing to build", 0, "1\n0\n", Stocks{}, 1, 0, howMany("0")},
+        {"2.5 houses", 62.5f, "1\n2.5\n", Stocks{.houses = 377.5f, .wood = 0}, 1, 2.5f,
+         howMany("2.5")},
+        {"-10 houses pay wood back", 0, "1\n-10\n", Stocks{.houses = 365, .wood = 250}, 1, -10,
+         howMany("-10")},
+        {"-1000 fields go below 0", 0, "2\n-1000\n", Stocks{.fields = -625, .wood = 5000}, 2, -1000,
+         howMany("-1000")},
+        {"a huge number of houses is too expensive", kFMax, "1\n1E40\n\n3\n", Stocks{}, 3, kFMax,
+         howMany("1E40") + tooLittleWood("") + backAtTheMenu()},
         {"a huge negative number of houses saturates", 0, "1\n-1E40\n",
-         [](GameState& g) {
-             g.houses = -kFMax;
-             g.wood = kFMax;
-         },
-         1, -kFMax, howMany("-1E40")},
+         Stocks{.houses = -kFMax, .wood = kFMax}, 1, -kFMax, howMany("-1E40")},
         {"a huge negative number of fields saturates", 0, "2\n-1E40\n",
-         [](GameState& g) {
-             g.fields = -kFMax;
-             g.wood = kFMax;
-         },
-         2, -kFMax, howMany("-1E40")},
+         Stocks{.fields = -kFMax, .wood = kFMax}, 2, -kFMax, howMany("-1E40")},
         // 671088.75 x 25 is 16777218.75, which single precision would round to 16777218.
-        {"the price is compared exactly", 16777218, "1\n671088.75\n\n3\n", [](GameState&) {}, 3,
-         671088.75f, howMany("671088.75") + tooLittleWood("") + backAtTheMenu()},
+        {"the price is compared exactly", 16777218, "1\n671088.75\n\n3\n", Stocks{}, 3, 671088.75f,
+         howMany("671088.75") + tooLittleWood("") + backAtTheMenu()},
         {"the price is paid exactly", 16777220, "1\n671088.75\n",
-         [](GameState& g) {
-             g.houses = 671463.75f;
-             g.wood = 1.25f;
-         },
-         1, 671088.75f, howMany("671088.75")},
-        {"a refusal, then a build", 100, "1\n5\n\n1\n4\n",
-         [](GameState& g) {
-             g.houses = 379;
-             g.wood = 0;
-         },
-         1, 4, howMany("4")},
-        {"each pass clears the screen once", 99, "1\n4\n\n2\n20\n\n3\n", [](GameState&) {}, 3, 20,
+         Stocks{.houses = 671463.75f, .wood = 1.25f}, 1, 671088.75f, howMany("671088.75")},
+        {"a refusal, then a build", 100, "1\n5\n\n1\n4\n", Stocks{.houses = 379, .wood = 0}, 1, 4,
+         howMany("4")},
+        {"each pass clears the screen once", 99, "1\n4\n\n2\n20\n\n3\n", Stocks{}, 3, 20,
          howMany("20") + tooLittleWood("") + backAtTheMenu()},
     };
     for (const BuildCase& c : cases) {
@@ -135,7 +113,7 @@ TEST(BuildMenu, BuildsWhatTheWoodPaysForAndAsksAgainOtherwise) {
         EXPECT_EQ(t.shownLines(), c.screen);
 
         GameState expected = settlement(c.wood);
-        c.expectBuild(expected);
+        setStocks(expected, c.after);
         expected.choice = c.choice;
         expected.amount = c.amount;
         EXPECT_EQ(fieldsOf(g), fieldsOf(expected));
