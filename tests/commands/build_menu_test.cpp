@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,8 @@
 namespace numenhold {
 namespace {
 
+using testing::applyChanges;
+using testing::Changes;
 using testing::fieldsOf;
 using testing::runDialog;
 using testing::TestConsole;
@@ -46,24 +47,11 @@ GameState settlement(float wood) {
     return g;
 }
 
-// The stocks a build leaves; those left out are as they were.
-struct Stocks {
-    std::optional<float> houses = std::nullopt;
-    std::optional<float> fields = std::nullopt;
-    std::optional<float> wood = std::nullopt;
-};
-
-void setStocks(GameState& g, const Stocks& after) {
-    g.houses = after.houses.value_or(g.houses);
-    g.fields = after.fields.value_or(g.fields);
-    g.wood = after.wood.value_or(g.wood);
-}
-
 struct BuildCase {
     const char* what;
     float wood;
     std::string keys;
-    Stocks after;
+    Changes after;
     float choice;
     float amount;
     std::string screen;  // the screen once the dialog has ended
@@ -71,38 +59,38 @@ struct BuildCase {
 
 TEST(BuildMenu, BuildsWhatTheWoodPaysForAndAsksAgainOtherwise) {
     const std::vector<BuildCase> cases = {
-        {"go back at once", 100, "3\n", Stocks{}, 3, 0, backAtTheMenu()},
-        {"4 houses for exactly the wood", 100, "1\n4\n", Stocks{.houses = 379, .wood = 0}, 1, 4,
+        {"go back at once", 100, "3\n", Changes{}, 3, 0, backAtTheMenu()},
+        {"4 houses for exactly the wood", 100, "1\n4\n", Changes{.wood = 0, .houses = 379}, 1, 4,
          howMany("4")},
-        {"4 houses, one wood short", 99, "1\n4\n\n3\n", Stocks{}, 3, 4,
+        {"4 houses, one wood short", 99, "1\n4\n\n3\n", Changes{}, 3, 4,
          howMany("4") + tooLittleWood("") + backAtTheMenu()},
-        {"5 houses for the wood of 4", 100, "1\n5\n8\n3\n", Stocks{}, 3, 5,
+        {"5 houses for the wood of 4", 100, "1\n5\n8\n3\n", Changes{}, 3, 5,
          howMany("5") + tooLittleWood("8") + backAtTheMenu()},
-        {"20 fields for exactly the wood", 100, "2\n20\n", Stocks{.fields = 395, .wood = 0}, 2, 20,
+        {"20 fields for exactly the wood", 100, "2\n20\n", Changes{.wood = 0, .fields = 395}, 2, 20,
          howMany("20")},
-        {"20 fields, one wood short", 99, "2\n20\n\n3\n", Stocks{}, 3, 20,
+        {"20 fields, one wood short", 99, "2\n20\n\n3\n", Changes{}, 3, 20,
          howMany("20") + tooLittleWood("") + backAtTheMenu()},
-        {"no wood and nothing to build", 0, "1\n0\n", Stocks{}, 1, 0, howMany("0")},
-        {"2.5 houses", 62.5f, "1\n2.5\n", Stocks{.houses = 377.5f, .wood = 0}, 1, 2.5f,
+        {"no wood and nothing to build", 0, "1\n0\n", Changes{}, 1, 0, howMany("0")},
+        {"2.5 houses", 62.5f, "1\n2.5\n", Changes{.wood = 0, .houses = 377.5f}, 1, 2.5f,
          howMany("2.5")},
-        {"-10 houses pay wood back", 0, "1\n-10\n", Stocks{.houses = 365, .wood = 250}, 1, -10,
+        {"-10 houses pay wood back", 0, "1\n-10\n", Changes{.wood = 250, .houses = 365}, 1, -10,
          howMany("-10")},
-        {"-1000 fields go below 0", 0, "2\n-1000\n", Stocks{.fields = -625, .wood = 5000}, 2, -1000,
-         howMany("-1000")},
-        {"a huge number of houses is too expensive", kFMax, "1\n1E40\n\n3\n", Stocks{}, 3, kFMax,
+        {"-1000 fields go below 0", 0, "2\n-1000\n", Changes{.wood = 5000, .fields = -625}, 2,
+         -1000, howMany("-1000")},
+        {"a huge number of houses is too expensive", kFMax, "1\n1E40\n\n3\n", Changes{}, 3, kFMax,
          howMany("1E40") + tooLittleWood("") + backAtTheMenu()},
         {"a huge negative number of houses saturates", 0, "1\n-1E40\n",
-         Stocks{.houses = -kFMax, .wood = kFMax}, 1, -kFMax, howMany("-1E40")},
+         Changes{.wood = kFMax, .houses = -kFMax}, 1, -kFMax, howMany("-1E40")},
         {"a huge negative number of fields saturates", 0, "2\n-1E40\n",
-         Stocks{.fields = -kFMax, .wood = kFMax}, 2, -kFMax, howMany("-1E40")},
+         Changes{.wood = kFMax, .fields = -kFMax}, 2, -kFMax, howMany("-1E40")},
         // 671088.75 x 25 is 16777218.75, which single precision would round to 16777218.
-        {"the price is compared exactly", 16777218, "1\n671088.75\n\n3\n", Stocks{}, 3, 671088.75f,
+        {"the price is compared exactly", 16777218, "1\n671088.75\n\n3\n", Changes{}, 3, 671088.75f,
          howMany("671088.75") + tooLittleWood("") + backAtTheMenu()},
         {"the price is paid exactly", 16777220, "1\n671088.75\n",
-         Stocks{.houses = 671463.75f, .wood = 1.25f}, 1, 671088.75f, howMany("671088.75")},
-        {"a refusal, then a build", 100, "1\n5\n\n1\n4\n", Stocks{.houses = 379, .wood = 0}, 1, 4,
+         Changes{.wood = 1.25f, .houses = 671463.75f}, 1, 671088.75f, howMany("671088.75")},
+        {"a refusal, then a build", 100, "1\n5\n\n1\n4\n", Changes{.wood = 0, .houses = 379}, 1, 4,
          howMany("4")},
-        {"each pass clears the screen once", 99, "1\n4\n\n2\n20\n\n3\n", Stocks{}, 3, 20,
+        {"each pass clears the screen once", 99, "1\n4\n\n2\n20\n\n3\n", Changes{}, 3, 20,
          howMany("20") + tooLittleWood("") + backAtTheMenu()},
     };
     for (const BuildCase& c : cases) {
@@ -113,7 +101,7 @@ TEST(BuildMenu, BuildsWhatTheWoodPaysForAndAsksAgainOtherwise) {
         EXPECT_EQ(t.shownLines(), c.screen);
 
         GameState expected = settlement(c.wood);
-        setStocks(expected, c.after);
+        applyChanges(expected, c.after);
         expected.choice = c.choice;
         expected.amount = c.amount;
         EXPECT_EQ(fieldsOf(g), fieldsOf(expected));

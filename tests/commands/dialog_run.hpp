@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,43 @@ inline std::vector<float> fieldsOf(GameState g) {
     std::vector<float> values;
     forEachField(g, [&](float value) { values.push_back(value); });
     return values;
+}
+
+// What a dialog leaves, for a row of a table: the fields it names take those values, and every
+// other keeps its own. In the order of GameState's fields.
+struct Changes {
+    std::optional<float> civilians = std::nullopt;
+    std::optional<float> farmers = std::nullopt;
+    std::optional<float> doctors = std::nullopt;
+    std::optional<float> soldiers = std::nullopt;
+    std::optional<float> woodcutters = std::nullopt;
+    std::optional<float> firefighters = std::nullopt;
+    std::optional<float> food = std::nullopt;
+    std::optional<float> wood = std::nullopt;
+    std::optional<float> fields = std::nullopt;
+    std::optional<float> houses = std::nullopt;
+    std::optional<float> energy = std::nullopt;
+    std::optional<float> plague = std::nullopt;
+    std::optional<float> raiders = std::nullopt;
+};
+
+inline void applyChanges(GameState& g, const Changes& changes) {
+    const auto apply = [](float& field, std::optional<float> value) {
+        field = value.value_or(field);
+    };
+    apply(g.civilians, changes.civilians);
+    apply(g.farmers, changes.farmers);
+    apply(g.doctors, changes.doctors);
+    apply(g.soldiers, changes.soldiers);
+    apply(g.woodcutters, changes.woodcutters);
+    apply(g.firefighters, changes.firefighters);
+    apply(g.food, changes.food);
+    apply(g.wood, changes.wood);
+    apply(g.fields, changes.fields);
+    apply(g.houses, changes.houses);
+    apply(g.energy, changes.energy);
+    apply(g.plague, changes.plague);
+    apply(g.raiders, changes.raiders);
 }
 
 // What the screen shows of a transcript of finished lines written from the top of an empty

@@ -11,6 +11,8 @@
 namespace numenhold {
 namespace {
 
+using testing::applyChanges;
+using testing::Changes;
 using testing::fieldsOf;
 using testing::runDialog;
 using testing::TestConsole;
@@ -167,77 +169,57 @@ struct MoveCase {
     const char* what;
     std::string keys;
     float amount, plagueFear;  // the count and the target as typed and stored
-    void (*expectMove)(GameState&);
+    Changes move;
     float lastLoss;
     float choice;
     std::string endOfScreen;
 };
 
-void nothingMoves(GameState&) {}
-
-void thirtyCiviliansIntoFarmers(GameState& g) {
-    g.civilians = 70;
-    g.farmers = 50;
-}
+const Changes kNothingMoves{};
+const Changes kThirtyCiviliansIntoFarmers{.civilians = 70, .farmers = 50};
 
 TEST(ReassignFollowers, MovesOrRefusesAsTheCountsAllow) {
     const std::vector<MoveCase> cases = {
-        {"exactly all farmers", "2\n20\n1\n1\n", 20, 1,
-         [](GameState& g) {
-             g.farmers = 0;
-             g.civilians = 120;
-         },
-         1, 2, kConfirmTail + "\n? 1\n"},
-        {"one farmer more than there are", "2\n21\n1\n1\n7\n", 21, 1, nothingMoves, 7, 2,
+        {"exactly all farmers", "2\n20\n1\n1\n", 20, 1, Changes{.civilians = 120, .farmers = 0}, 1,
+         2, kConfirmTail + "\n? 1\n"},
+        {"one farmer more than there are", "2\n21\n1\n1\n7\n", 21, 1, kNothingMoves, 7, 2,
          "? 1\n(ERROR To few farmers.)\n? 7\n"},
-        {"fire fighters are counted in firefighters", "6\n6\n5\n1\n\n", 6, 5, nothingMoves, 0, 6,
+        {"fire fighters are counted in firefighters", "6\n6\n5\n1\n\n", 6, 5, kNothingMoves, 0, 6,
          "? 1\n(ERROR To few fire fighter.)\n?\n"},
         {"all fire fighters into wood cutters", "6\n5\n5\n1\n", 5, 5,
-         [](GameState& g) {
-             g.firefighters = 0;
-             g.woodcutters = 15;
-         },
-         1, 6, kConfirmTail + "\n? 1\n"},
-        {"up to 99 doctors", "1\n9\n3\n1\n", 9, 3,
-         [](GameState& g) {
-             g.civilians = 91;
-             g.doctors = 99;
-         },
-         1, 1, kConfirmTail + "\n? 1\n"},
-        {"one doctor too many", "1\n10\n3\n1\n7\n", 10, 3, nothingMoves, 1, 7,
+         Changes{.woodcutters = 15, .firefighters = 0}, 1, 6, kConfirmTail + "\n? 1\n"},
+        {"up to 99 doctors", "1\n9\n3\n1\n", 9, 3, Changes{.civilians = 91, .doctors = 99}, 1, 1,
+         kConfirmTail + "\n? 1\n"},
+        {"one doctor too many", "1\n10\n3\n1\n7\n", 10, 3, kNothingMoves, 1, 7,
          "? 1\n(ERROR You can't have more than 99 doctors.)\n? 7\n"},
         // In single precision 90 + 9.000001 would round to 99 and pass.
-        {"the doctor sum is compared exactly", "1\n9.000001\n3\n1\n7\n", 9.000001f, 3, nothingMoves,
-         1, 7, "? 1\n(ERROR You can't have more than 99 doctors.)\n? 7\n"},
-        {"both tests fail: only too few", "2\n21\n3\n1\n7\n", 21, 3, nothingMoves, 7, 2,
+        {"the doctor sum is compared exactly", "1\n9.000001\n3\n1\n7\n", 9.000001f, 3,
+         kNothingMoves, 1, 7, "? 1\n(ERROR You can't have more than 99 doctors.)\n? 7\n"},
+        {"both tests fail: only too few", "2\n21\n3\n1\n7\n", 21, 3, kNothingMoves, 7, 2,
          "? 1\n(ERROR To few farmers.)\n? 7\n"},
-        {"doctors into doctors up to 99", "3\n9\n3\n1\n", 9, 3, nothingMoves, 1, 3,
+        {"doctors into doctors up to 99", "3\n9\n3\n1\n", 9, 3, kNothingMoves, 1, 3,
          kConfirmTail + "\n? 1\n"},
-        {"doctors into doctors beyond 99", "3\n10\n3\n1\n\n", 10, 3, nothingMoves, 1, 0,
+        {"doctors into doctors beyond 99", "3\n10\n3\n1\n\n", 10, 3, kNothingMoves, 1, 0,
          "? 1\n(ERROR You can't have more than 99 doctors.)\n?\n"},
-        {"refused with 2", "1\n30\n2\n2\n", 30, 2, nothingMoves, 2, 1, kConfirmTail + "\n? 2\n"},
-        {"confirmed with 0", "1\n30\n2\n0\n", 30, 2, thirtyCiviliansIntoFarmers, 0, 1,
+        {"refused with 2", "1\n30\n2\n2\n", 30, 2, kNothingMoves, 2, 1, kConfirmTail + "\n? 2\n"},
+        {"confirmed with 0", "1\n30\n2\n0\n", 30, 2, kThirtyCiviliansIntoFarmers, 0, 1,
          kConfirmTail + "\n? 0\n"},
-        {"confirmed with -3", "1\n30\n2\n-3\n", 30, 2, thirtyCiviliansIntoFarmers, -3, 1,
+        {"confirmed with -3", "1\n30\n2\n-3\n", 30, 2, kThirtyCiviliansIntoFarmers, -3, 1,
          kConfirmTail + "\n? -3\n"},
-        {"confirmed with 2.5", "1\n30\n2\n2.5\n", 30, 2, thirtyCiviliansIntoFarmers, 2.5, 1,
+        {"confirmed with 2.5", "1\n30\n2\n2.5\n", 30, 2, kThirtyCiviliansIntoFarmers, 2.5, 1,
          kConfirmTail + "\n? 2.5\n"},
         {"a fractional count moves as typed", "1\n2.5\n4\n1\n", 2.5, 4,
-         [](GameState& g) {
-             g.civilians = 97.5;
-             g.soldiers = 2.5;
-         },
-         1, 1, kConfirmTail + "\n? 1\n"},
+         Changes{.civilians = 97.5, .soldiers = 2.5}, 1, 1, kConfirmTail + "\n? 1\n"},
         {"an unnamed source gives without taking", "2.5\n300\n4\n1\n", 300, 4,
-         [](GameState& g) { g.soldiers = 300; }, 1, 2.5, kConfirmTail + "\n? 1\n"},
+         Changes{.soldiers = 300}, 1, 2.5, kConfirmTail + "\n? 1\n"},
         {"an unnamed target takes without giving", "1\n30\n0.5\n1\n", 30, 0.5,
-         [](GameState& g) { g.civilians = 70; }, 1, 1, kConfirmTail + "\n? 1\n"},
+         Changes{.civilians = 70}, 1, 1, kConfirmTail + "\n? 1\n"},
         {"a huge count is held at FMAX and is too many", "1\n1E40\n2\n1\n\n", kFMax, 2,
-         nothingMoves, 0, 1, "? 1\n(ERROR To few civilians.)\n?\n"},
+         kNothingMoves, 0, 1, "? 1\n(ERROR To few civilians.)\n?\n"},
         {"a huge count from nowhere saturates the target", "1.5\n1E40\n1\n1\n", kFMax, 1,
-         [](GameState& g) { g.civilians = kFMax; }, 1, 1.5, kConfirmTail + "\n? 1\n"},
+         Changes{.civilians = kFMax}, 1, 1.5, kConfirmTail + "\n? 1\n"},
         {"a huge count from nowhere is too many doctors", "1.5\n1E40\n3\n1\n\n", kFMax, 3,
-         nothingMoves, 1, 0, "? 1\n(ERROR You can't have more than 99 doctors.)\n?\n"},
+         kNothingMoves, 1, 0, "? 1\n(ERROR You can't have more than 99 doctors.)\n?\n"},
     };
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -246,7 +228,7 @@ TEST(ReassignFollowers, MovesOrRefusesAsTheCountsAllow) {
         runDialog(reassignFollowers, g, t);
 
         GameState expected = settlement();
-        c.expectMove(expected);
+        applyChanges(expected, c.move);
         expected.lastLoss = c.lastLoss;
         expected.choice = c.choice;
         expected.amount = c.amount;
