@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "commands/commands.hpp"
@@ -15,7 +16,9 @@ constexpr const char* kQuitQuestion = "Input 1 to go back, input 2 to restart, o
 
 enum class Outcome { kBack, kRestart, kEnd };
 
-Outcome outcomeOf(Task<QuitAnswer> (*prompt)(GameState&, Console&), TestConsole& t) {
+using Prompt = Task<QuitAnswer> (*)(GameState&, Console&);
+
+Outcome outcomeOf(Prompt prompt, TestConsole& t) {
     GameState g;
     try {
         return t.run(prompt(g, t.console)) == QuitAnswer::kBack ? Outcome::kBack
@@ -39,33 +42,43 @@ struct PromptCase {
     int quitQuestions;  // how often the quit question is printed
 };
 
-TEST(QuitPrompt, Table) {
-    const PromptCase cases[] = {
-        {"1\n", Outcome::kBack, 1},       {"2\n", Outcome::kRestart, 1},
-        {"3\n", Outcome::kEnd, 1},        {"1.5\n", Outcome::kEnd, 1},
-        {"2.5\n", Outcome::kEnd, 1},      {"0\n1\n", Outcome::kBack, 2},
-        {"-1\n3\n", Outcome::kEnd, 2},    {"3.5\n4\n2\n", Outcome::kRestart, 3},
-        {"1E40\n1\n", Outcome::kBack, 2},
-    };
+// Each case's keys answer the prompt: where they lead, how often the quit question is printed,
+// and how often the line of a lost game.
+void expectCases(Prompt prompt, std::initializer_list<PromptCase> cases, int gameOverLines) {
     for (const PromptCase& c : cases) {
         TestConsole t(c.keys);
-        EXPECT_EQ(outcomeOf(quitPrompt, t), c.outcome) << c.keys;
+        EXPECT_EQ(outcomeOf(prompt, t), c.outcome) << c.keys;
         EXPECT_EQ(countLines(t.rows(), kQuitQuestion), c.quitQuestions) << c.keys;
+        EXPECT_EQ(countLines(t.rows(), "Game Over you lose"), gameOverLines) << c.keys;
     }
 }
 
+TEST(QuitPrompt, Table) {
+    expectCases(quitPrompt,
+                {
+                    {"1\n", Outcome::kBack, 1},
+                    {"2\n", Outcome::kRestart, 1},
+                    {"3\n", Outcome::kEnd, 1},
+                    {"1.5\n", Outcome::kEnd, 1},
+                    {"2.5\n", Outcome::kEnd, 1},
+                    {"0\n1\n", Outcome::kBack, 2},
+                    {"-1\n3\n", Outcome::kEnd, 2},
+                    {"3.5\n4\n2\n", Outcome::kRestart, 3},
+                    {"1E40\n1\n", Outcome::kBack, 2},
+                },
+                0);
+}
+
 TEST(GameOverPrompt, Table) {
-    const PromptCase cases[] = {
-        {"1\n", Outcome::kRestart, 0},    {"2\n", Outcome::kEnd, 0},
-        {"1.5\n", Outcome::kEnd, 0},      {"0\n1\n", Outcome::kBack, 1},
-        {"3\n2\n", Outcome::kRestart, 1},
-    };
-    for (const PromptCase& c : cases) {
-        TestConsole t(c.keys);
-        EXPECT_EQ(outcomeOf(gameOverPrompt, t), c.outcome) << c.keys;
-        EXPECT_EQ(countLines(t.rows(), kQuitQuestion), c.quitQuestions) << c.keys;
-        EXPECT_EQ(countLines(t.rows(), "Game Over you lose"), 1) << c.keys;
-    }
+    expectCases(gameOverPrompt,
+                {
+                    {"1\n", Outcome::kRestart, 0},
+                    {"2\n", Outcome::kEnd, 0},
+                    {"1.5\n", Outcome::kEnd, 0},
+                    {"0\n1\n", Outcome::kBack, 1},
+                    {"3\n2\n", Outcome::kRestart, 1},
+                },
+                1);
 }
 
 TEST(QuitPrompt, QuittingWritesNothingAfterTheAnswer) {
