@@ -14,8 +14,12 @@ constexpr std::array<OccupationField, 5> kVictimOrder{&GameState::civilians, &Ga
 // The passes in exact whole numbers, each field rounded once at the end. Every pass but the
 // last takes a victim, so there are no more passes than victims.
 void takeVictimsExactly(GameState& g) {
-    auto counts = wholeCounts<Whole>(g, kVictimOrder);
-    Whole followers = wholeHeadCount(g);
+    std::array<Whole, 5> counts;
+    Whole followers = Whole::fromFloat(g.soldiers);
+    for (std::size_t i = 0; i < 5; ++i) {
+        counts[i] = Whole::fromFloat(g.*kVictimOrder[i]);
+        followers = followers + counts[i];
+    }
     Whole victims = Whole::fromFloat(g.monsterVictims);
     // The first pass is made whatever the head count; the count is tested after each.
     bool took = false;

@@ -244,8 +244,10 @@ struct RemovalLoopForms {
     void (*run)(GameState&);   // the passes up to the next boundary, in one operation
 };
 
+// Inlined, so that a loop's cheapest form costs no more than a call of the loop.
 template <const RemovalLoopForms& forms>
-void removeInItsForm(GameState& g, std::initializer_list<float> read) {
+[[gnu::always_inline]] inline void removeInItsForm(GameState& g,
+                                                   std::initializer_list<float> read) {
     if (!allWhole(read)) {
         while (forms.pass(g)) {
             forms.run(g);

@@ -45,8 +45,10 @@ void starvationRun(GameState& g) {
     const std::uint64_t passes = longestRun(runLimitOf(passing, food), [&](std::uint64_t n) {
         return allStillTaking(passing, n) && food.afterPasses(n) < 0;
     });
-    storeAfterPasses(g, kStarvationOrder, passing, passes);
-    g.food = food.afterPasses(passes);
+    if (passes > 0) {
+        storeAfterPasses(g, kStarvationOrder, passing, passes);
+        g.food = food.afterPasses(passes);
+    }
 }
 
 constexpr RemovalLoopForms kStarvationForms{&starveExactly<Small>, &starveExactly<Whole>,
