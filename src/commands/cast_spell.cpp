@@ -4,6 +4,7 @@
 #include <array>
 
 #include "commands/commands.hpp"
+#include "commands/menu.hpp"
 
 namespace numenhold {
 namespace {
@@ -41,10 +42,7 @@ constexpr std::size_t kRaiderKilling = 4;
 
 Task<> castSpell(GameState& g, Console& console) {
     console.printLine("input the number of the spell you want to cast or input 0 to cancel.");
-    for (const Spell& spell : kSpells) {
-        console.printLine(spell.menuLine);
-    }
-    g.choice = store(co_await console.inputNumber(QuestionId::kSpell));
+    g.choice = store(co_await askMenu(console, kSpells, &Spell::menuLine, QuestionId::kSpell));
     if (g.choice == 0) {
         co_return;
     }

@@ -4,11 +4,13 @@
 #include <array>
 
 #include "commands/commands.hpp"
+#include "commands/menu.hpp"
 
 namespace numenhold {
 namespace {
 
-struct Occupation {
+// An occupation as the dialog offers it: its lines in the two menus, its name and its count.
+struct OccupationEntry {
     const char* sourceMenuLine;
     const char* targetMenuLine;  // differs from the source menu only for the wood cutters
     const char* name;            // the name used inside sentences
@@ -16,7 +18,7 @@ struct Occupation {
 };
 
 // Indexed by occupation number minus one.
-constexpr std::array<Occupation, 6> kOccupations{{
+constexpr std::array<OccupationEntry, 6> kOccupations{{
     {"1 Civilian", "1 Civilian", "civilians", &GameState::civilians},
     {"2 farmer", "2 farmer", "farmers", &GameState::farmers},
     {"3 Doctor", "3 Doctor", "doctors", &GameState::doctors},
@@ -30,7 +32,7 @@ constexpr float kDoctorLimit = 99;
 // The occupation an answer names, or nullptr: only the six whole numbers name one. An answer
 // such as 2.5 passes the range tests and then names nothing, so its name is left out of every
 // sentence and no count is taken from or given to it.
-const Occupation* occupationNamed(float answer) {
+const OccupationEntry* occupationNamed(float answer) {
     for (std::size_t number = 1; number <= kOccupations.size(); ++number) {
         if (answer == static_cast<float>(number)) {
             return &kOccupations[number - 1];
@@ -39,7 +41,7 @@ const Occupation* occupationNamed(float answer) {
     return nullptr;
 }
 
-void printName(Console& console, const Occupation* occupation) {
+void printName(Console& console, const OccupationEntry* occupation) {
     if (occupation != nullptr) {
         console.printText(occupation->name);
     }
@@ -52,15 +54,13 @@ Task<> reassignFollowers(GameState& g, Console& console) {
         console.printLine("Input the number coresponding to the type of follower you you want");
         console.printLine("to change.");
         console.printLine("(Input 0 to cancel.)");
-        for (const Occupation& occupation : kOccupations) {
-            console.printLine(occupation.sourceMenuLine);
-        }
-        g.choice = store(co_await console.inputNumber(QuestionId::kReassignFrom));
+        g.choice = store(co_await askMenu(console, kOccupations, &OccupationEntry::sourceMenuLine,
+                                          QuestionId::kReassignFrom));
         if (g.choice == 0) {
             co_return;
         }
     } while (g.choice < 1 || g.choice > 6);
-    const Occupation* source = occupationNamed(g.choice);
+    const OccupationEntry* source = occupationNamed(g.choice);
 
     do {
         console.printText("Input how many ");
@@ -82,15 +82,13 @@ Task<> reassignFollowers(GameState& g, Console& console) {
         console.printText(" to.");
         console.endLine();
         console.printLine("(Input 0 to cancel.)");
-        for (const Occupation& occupation : kOccupations) {
-            console.printLine(occupation.targetMenuLine);
-        }
-        g.plagueFear = store(co_await console.inputNumber(QuestionId::kReassignTo));
+        g.plagueFear = store(co_await askMenu(
+            console, kOccupations, &OccupationEntry::targetMenuLine, QuestionId::kReassignTo));
     } while (g.plagueFear < 0 || g.plagueFear > 6);
     if (g.plagueFear == 0) {
         co_return;
     }
-    const Occupation* target = occupationNamed(g.plagueFear);
+    const OccupationEntry* target = occupationNamed(g.plagueFear);
 
     // Printed in pieces: behind a name the long tail no longer fits on the line and moves down.
     console.printText("Make ");

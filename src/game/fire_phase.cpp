@@ -3,7 +3,7 @@
 // and food. Stocks below 0 are set back to 0 in every turn.
 #include <initializer_list>
 
-#include "game/loops/counting_loops.hpp"
+#include "game/counting/counting_loops.hpp"
 #include "game/phases.hpp"
 
 namespace numenhold {

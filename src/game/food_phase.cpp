@@ -1,6 +1,6 @@
 // Food: every follower eats, those left without food die, a drought may set in, and the farmers
 // bring in the harvest unless the drought takes it.
-#include "game/loops/counting_loops.hpp"
+#include "game/counting/counting_loops.hpp"
 #include "game/phases.hpp"
 
 namespace numenhold {

@@ -1,7 +1,7 @@
 // The forest phase: the woodcutters fell trees for wood, a burning fire ends a tree plague, a tree
 // plague spreads sixfold or a new one breaks out, its level is taken off the forest's running
 // total, and the forest regrows.
-#include "game/loops/counting_loops.hpp"
+#include "game/counting/counting_loops.hpp"
 #include "game/phases.hpp"
 
 namespace numenhold {

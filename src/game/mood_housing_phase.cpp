@@ -1,6 +1,6 @@
 // Mood and housing: the food, hunger and plague terms that the turn's fear reads, the births
 // among the civilians, and the housing limit that sends away whoever has no house.
-#include "game/loops/counting_loops.hpp"
+#include "game/counting/counting_loops.hpp"
 #include "game/phases.hpp"
 
 namespace numenhold {

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "game/loops/removal_passes.hpp"
+#include "game/counting/removal_passes.hpp"
 #include "game/phases.hpp"
 #include "numerics/draw_search.hpp"
 #include "numerics/draw_segments.hpp"
@@ -71,9 +71,9 @@ namespace {
 constexpr std::uint32_t kMostVictimRolls = (std::uint32_t{1} << 24) + 1;
 
 // The occupations by the face of the victim draw: face f is occupation number f + 1.
-constexpr std::array<Occupation, 6> kByFace{&GameState::civilians,   &GameState::farmers,
-                                            &GameState::doctors,     &GameState::soldiers,
-                                            &GameState::woodcutters, &GameState::firefighters};
+constexpr std::array<OccupationField, 6> kByFace{&GameState::civilians,   &GameState::farmers,
+                                                 &GameState::doctors,     &GameState::soldiers,
+                                                 &GameState::woodcutters, &GameState::firefighters};
 constexpr std::uint32_t kDoctorsFace = 2;
 
 // The six save draws go by occupation number 1, 2, 4, 3, 5, 6: how many draws after the victim

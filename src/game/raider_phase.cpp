@@ -1,6 +1,6 @@
 // Raiders: a band that is still attacking may be reinforced, a new band may arrive, the
 // soldiers fight the band in one exchange, and every raider who survives kills a follower.
-#include "game/loops/counting_loops.hpp"
+#include "game/counting/counting_loops.hpp"
 #include "game/phases.hpp"
 
 namespace numenhold {

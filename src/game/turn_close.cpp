@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "game/loops/counting_loops.hpp"
+#include "game/counting/counting_loops.hpp"
 #include "game/phases.hpp"
 #include "numerics/draw_search.hpp"
 #include "numerics/unit_steps.hpp"

@@ -22,7 +22,9 @@ void printEvent(Console& console, bool happens, const char* text) {
     }
 }
 
-void printStatusLine(Console& console, const char* first, float value, const char* second) {
+// A line with a number in it: the text before it, the number as the game prints numbers, the
+// text after it.
+void printNumberLine(Console& console, const char* first, float value, const char* second) {
     console.printText(first);
     console.printNumber(value);
     console.printText(second);
@@ -67,19 +69,14 @@ Task<> showEvents(GameState& g, Console& console, QuestionId asked) {
     printEvent(console, g.food < 1, "You're followers are starving to death.");
     printEvent(console, g.plague > 0, "You're followers are dieing from a plague.");
     if (g.raiders > 0) {
-        console.printText("You're followers are under attack from ");
-        console.printNumber(g.raiders);
-        console.printText(" raiders.");
-        console.endLine();
+        printNumberLine(console, "You're followers are under attack from ", g.raiders, " raiders.");
     }
     printEvent(console, g.drought > 0, "farms are not producing food because of a drought.");
     printEvent(console, g.fire > 0, "your towns are on fire.");
     printEvent(console, g.treePlague > 0, "your trees are dieing from a plague.");
     if (g.monsterHealth > 0) {
-        console.printText("Your followers are under attack by a moster. the monster has ");
-        console.printNumber(g.monsterHealth);
-        console.printText(" health left.");
-        console.endLine();
+        printNumberLine(console, "Your followers are under attack by a moster. the monster has ",
+                        g.monsterHealth, " health left.");
     }
     const bool normal = g.food > 0 && g.plague < 1 && g.raiders < 1 && g.fire < 1 &&
                         g.treePlague < 1 && g.drought < 1 && g.monsterHealth < 1;
@@ -89,23 +86,23 @@ Task<> showEvents(GameState& g, Console& console, QuestionId asked) {
 
 void showStatus(const GameState& g, Console& console) {
     console.clearScreen();
-    printStatusLine(console, "You have", g.civilians, "civilians.");
-    printStatusLine(console, "You have", g.farmers, "farmers.");
-    printStatusLine(console, "You have", g.doctors, "doctors.");
-    printStatusLine(console, "You have", g.soldiers, "soldgers.");
-    printStatusLine(console, "You have", g.woodcutters, "wood cuters");
-    printStatusLine(console, "You have", g.firefighters, "fire fighters");
-    printStatusLine(console, "You have", g.food, "food.");
-    printStatusLine(console, "You have", g.wood, "wood.");
-    printStatusLine(console, "You have", g.trees, "tree's in your forest.");
-    printStatusLine(console, "You have", g.fields, "feilds.");
-    printStatusLine(console, "You have", g.houses, "houses.");
-    printStatusLine(console, "You have", g.energy, "energy.");
-    printStatusLine(console, "Your pepole have", g.happiness, "happines.");
-    printStatusLine(console, "Your pepole have", g.belief, "belief");
-    printStatusLine(console, "Your pepole have", g.fear, "fear");
-    printStatusLine(console, "Your pepole have", g.fearOfYou, "fear of you");
-    printStatusLine(console, "You have", g.followers, "folowers.");
+    printNumberLine(console, "You have", g.civilians, "civilians.");
+    printNumberLine(console, "You have", g.farmers, "farmers.");
+    printNumberLine(console, "You have", g.doctors, "doctors.");
+    printNumberLine(console, "You have", g.soldiers, "soldgers.");
+    printNumberLine(console, "You have", g.woodcutters, "wood cuters");
+    printNumberLine(console, "You have", g.firefighters, "fire fighters");
+    printNumberLine(console, "You have", g.food, "food.");
+    printNumberLine(console, "You have", g.wood, "wood.");
+    printNumberLine(console, "You have", g.trees, "tree's in your forest.");
+    printNumberLine(console, "You have", g.fields, "feilds.");
+    printNumberLine(console, "You have", g.houses, "houses.");
+    printNumberLine(console, "You have", g.energy, "energy.");
+    printNumberLine(console, "Your pepole have", g.happiness, "happines.");
+    printNumberLine(console, "Your pepole have", g.belief, "belief");
+    printNumberLine(console, "Your pepole have", g.fear, "fear");
+    printNumberLine(console, "Your pepole have", g.fearOfYou, "fear of you");
+    printNumberLine(console, "You have", g.followers, "folowers.");
     console.printLine("");
 }
 

@@ -1,4 +1,4 @@
-#include "game/loops/counting_loops.hpp"
+#include "game/counting/counting_loops.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/loops/counting_loops.hpp"
+#include "game/counting/counting_loops.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,15 @@
 #include <cstdint>
 
 #include "game/phases.hpp"
+#include "support/occupations.hpp"
 #include "support/scripted_random.hpp"
 
 namespace numenhold {
 namespace {
 
+using testing::expectOccupations;
 using testing::ScriptedRandom;
+using testing::setOccupations;
 
 const Extended kNoDrought = ScriptedRandom::face(2, 4);
 const Extended kDroughtStarts = ScriptedRandom::face(1, 4);
@@ -28,12 +31,7 @@ struct Occupations {
 // A state as the turn start leaves it: followers counts the occupations.
 GameState settlement(Occupations o, float food, float fields = 0) {
     GameState g;
-    g.soldiers = o.soldiers;
-    g.farmers = o.farmers;
-    g.doctors = o.doctors;
-    g.civilians = o.civilians;
-    g.woodcutters = o.woodcutters;
-    g.firefighters = o.firefighters;
+    setOccupations(g, o);
     g.followers = store(Extended{g.doctors} + g.civilians + g.farmers + g.soldiers + g.woodcutters +
                         g.firefighters);
     g.food = food;
@@ -84,12 +82,7 @@ TEST(FoodPhase, StarvationTakesOnePerOccupationAndPassInItsOrder) {
         GameState g = settlement(o, people - 5);
         ScriptedRandom random{kNoDrought};
         runFoodPhase(g, random);
-        EXPECT_EQ(g.soldiers, c.after.soldiers);
-        EXPECT_EQ(g.farmers, c.after.farmers);
-        EXPECT_EQ(g.doctors, c.after.doctors);
-        EXPECT_EQ(g.civilians, c.after.civilians);
-        EXPECT_EQ(g.woodcutters, c.after.woodcutters);
-        EXPECT_EQ(g.firefighters, c.after.firefighters);
+        expectOccupations(g, c.after);
         EXPECT_EQ(g.food, 0);  // no fields to work
     }
 }

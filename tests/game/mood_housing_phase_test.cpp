@@ -1,4 +1,4 @@
-#include "game/loops/counting_loops.hpp"
+#include "game/counting/counting_loops.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,12 @@
 
 #include "game/phases.hpp"
 #include "support/literal_loops.hpp"
+#include "support/occupations.hpp"
 
 namespace numenhold {
 namespace {
+
+using testing::expectOccupations;
 
 struct People {
     float civilians = 0;
@@ -22,26 +25,12 @@ struct People {
 
 GameState settlement(People p, float houses, float food = 1000) {
     GameState g;
-    g.civilians = p.civilians;
-    g.doctors = p.doctors;
-    g.soldiers = p.soldiers;
-    g.farmers = p.farmers;
-    g.woodcutters = p.woodcutters;
-    g.firefighters = p.firefighters;
+    testing::setOccupations(g, p);
     g.houses = houses;
     g.food = food;
     g.amount = 77;
     g.plagueFear = 3;  // a reassignment target, say
     return g;
-}
-
-void expectPeople(const GameState& g, People p) {
-    EXPECT_EQ(g.civilians, p.civilians);
-    EXPECT_EQ(g.doctors, p.doctors);
-    EXPECT_EQ(g.soldiers, p.soldiers);
-    EXPECT_EQ(g.farmers, p.farmers);
-    EXPECT_EQ(g.woodcutters, p.woodcutters);
-    EXPECT_EQ(g.firefighters, p.firefighters);
 }
 
 TEST(MoodHousingPhase, FirstTurnBirthsOutgrowTheHousesAndTheNewbornLeave) {
@@ -121,7 +110,7 @@ TEST(MoodHousingPhase, TheHousingLimitTakesOnePerOccupationAndPassInItsOrder) {
         for (auto limit : {limitToHouses, testing::limitToHousesLiterally}) {
             GameState g = settlement(c.before, c.houses);
             limit(g);
-            expectPeople(g, c.after);
+            expectOccupations(g, c.after);
             EXPECT_EQ(g.followers,
                       std::min(c.houses, c.before.civilians + c.before.doctors + c.before.soldiers +
                                              c.before.farmers + c.before.woodcutters +
@@ -147,13 +136,13 @@ TEST(MoodHousingPhase, AShortPassReachesTheOccupationsInTheirOrder) {
 TEST(MoodHousingPhase, HousesBelowZeroSendEveryoneAway) {
     GameState g = settlement({.civilians = 6, .doctors = 4, .soldiers = -2}, -3);
     runMoodHousingPhase(g);
-    expectPeople(g, {.soldiers = -2});
+    expectOccupations(g, People{.soldiers = -2});
     EXPECT_EQ(g.followers, -2);
 
     // The same with a fraction, step by step: the half civilian leaves and ends below 0.
     g = settlement({.civilians = 5.5f, .doctors = 4}, -3);
     runMoodHousingPhase(g);
-    expectPeople(g, {.civilians = -0.5f});
+    expectOccupations(g, People{.civilians = -0.5f});
     EXPECT_EQ(g.followers, -0.5f);
 }
 
@@ -177,7 +166,7 @@ TEST(MoodHousingPhase, HugeWholeCountsLeaveExactly) {
 TEST(MoodHousingPhase, AFractionAboveZeroLeavesAndEndsBelowZero) {
     GameState g = settlement({.civilians = 3, .doctors = 0.5f, .soldiers = 2}, 4);
     runMoodHousingPhase(g);
-    expectPeople(g, {.civilians = 2, .doctors = -0.5f, .soldiers = 2});
+    expectOccupations(g, People{.civilians = 2, .doctors = -0.5f, .soldiers = 2});
     EXPECT_EQ(g.followers, 3.5f);
 }
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "game/loops/counting_loops.hpp"
+#include "game/counting/counting_loops.hpp"
 #include "game/phases.hpp"
 #include "numerics/random.hpp"
 #include "support/awkward_values.hpp"
@@ -313,13 +313,13 @@ TEST_P(CountingLoopForms, CountsWholeNumbersBelow2To24AsTheLiteralSteps) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(FastForms, CountingLoopForms, ::testing::ValuesIn(countingLoops()),
+INSTANTIATE_TEST_SUITE_P(CountingLoops, CountingLoopForms, ::testing::ValuesIn(countingLoops()),
                          [](const ::testing::TestParamInfo<CountingLoop>& row) {
                              return std::string(row.param.name);
                          });
 
 // The long runs that made these loops slow, each against its literal steps.
-TEST(FastForms, TheLongRunsMatchTheLiteralSteps) {
+TEST(CountingLoops, TheLongRunsMatchTheLiteralSteps) {
     struct Case {
         const char* name;
         std::function<void(GameState&)> literal;

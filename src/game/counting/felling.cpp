@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "game/loops/counting_loops.hpp"
-#include "game/loops/removal_passes.hpp"
+#include "game/counting/counting_loops.hpp"
+#include "game/counting/removal_passes.hpp"
 
 namespace numenhold {
 namespace {

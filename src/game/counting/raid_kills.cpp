@@ -1,19 +1,17 @@
 // The raiders' kills among the followers.
-#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <initializer_list>
 
-#include "game/loops/counting_loops.hpp"
-#include "game/loops/removal_passes.hpp"
+#include "game/counting/counting_loops.hpp"
+#include "game/counting/removal_passes.hpp"
 
 namespace numenhold {
 namespace {
 
 // Soldiers are never among the victims: they fell in the exchange or there are no kills.
-constexpr std::array<Occupation, 5> kKillOrder{&GameState::farmers, &GameState::doctors,
-                                               &GameState::civilians, &GameState::woodcutters,
-                                               &GameState::firefighters};
+constexpr std::array<OccupationField, 5> kKillOrder{&GameState::farmers, &GameState::doctors,
+                                                    &GameState::civilians, &GameState::woodcutters,
+                                                    &GameState::firefighters};
 
 // Computed directly, so that a band of 1E30 costs no more than a band of 7. The passes end
 // either when the kills run out, which can happen part way through a pass, or when the recount
@@ -50,7 +48,7 @@ void killExactly(GameState& g) {
 // One pass with its recount; true when the passes go on after it.
 bool killPass(GameState& g) {
     bool changed = false;
-    for (Occupation occupation : kKillOrder) {
+    for (OccupationField occupation : kKillOrder) {
         float& count = g.*occupation;
         if (count > 0 && g.raidKills > 0) {
             assignNoting(count, store(Extended{count} - 1), changed);
@@ -65,10 +63,6 @@ bool killPass(GameState& g) {
 void killRun(GameState& g) {
     const PassingOccupations<5> passing = passingOccupations(g, kKillOrder);
     const RunningCount kills(g.raidKills, UnitStep::kDown, passing.taking);
-    if (passing.taking == 0 || !(anyMoves(passing) || kills.moves())) {
-        return;
-    }
-    const std::uint64_t most = std::min(exactPassesOf(passing), kills.exactPasses());
     const auto after = [&](std::uint64_t n) {
         GameState later = g;
         storeAfterPasses(later, kKillOrder, passing, n);
@@ -76,7 +70,7 @@ void killRun(GameState& g) {
         later.followers = store(headCount(later));
         return later;
     };
-    const std::uint64_t passes = longestRun(most, [&](std::uint64_t n) {
+    const std::uint64_t passes = longestRun(runLimitOf(passing, kills), [&](std::uint64_t n) {
         const GameState later = after(n);
         return allStillTaking(passing, n) && later.raidKills > 0 && later.followers > 0;
     });
@@ -85,24 +79,13 @@ void killRun(GameState& g) {
     }
 }
 
-void killInRuns(GameState& g) {
-    while (killPass(g)) {
-        killRun(g);
-    }
-}
+constexpr RemovalLoopForms kKillForms{&killExactly<Small>, &killExactly<Whole>, killPass, killRun};
 
 }  // namespace
 
 void killFollowers(GameState& g) {
-    const std::initializer_list<float> read{g.farmers,      g.doctors,  g.civilians, g.woodcutters,
-                                            g.firefighters, g.soldiers, g.raidKills, g.followers};
-    if (!allWhole(read)) {
-        killInRuns(g);
-    } else if (allSmall(read)) {
-        killExactly<Small>(g);
-    } else {
-        killExactly<Whole>(g);
-    }
+    removeInItsForm<kKillForms>(g, {g.farmers, g.doctors, g.civilians, g.woodcutters,
+                                    g.firefighters, g.soldiers, g.raidKills, g.followers});
 }
 
 }  // namespace numenhold

@@ -1,24 +1,23 @@
 // The monster's victims among the followers.
 #include <array>
 
-#include "game/loops/counting_loops.hpp"
-#include "game/loops/removal_passes.hpp"
+#include "game/counting/counting_loops.hpp"
+#include "game/counting/removal_passes.hpp"
 
 namespace numenhold {
 namespace {
 
-std::array<float*, 5> victimOrder(GameState& g) {
-    return {&g.civilians, &g.farmers, &g.doctors, &g.woodcutters, &g.firefighters};
-}
+constexpr std::array<OccupationField, 5> kVictimOrder{&GameState::civilians, &GameState::farmers,
+                                                      &GameState::doctors, &GameState::woodcutters,
+                                                      &GameState::firefighters};
 
 // The passes in exact whole numbers, each field rounded once at the end. Every pass but the
 // last takes a victim, so there are no more passes than victims.
 void takeVictimsExactly(GameState& g) {
-    const auto occupations = victimOrder(g);
     std::array<Whole, 5> counts;
     Whole followers = Whole::fromFloat(g.soldiers);
     for (std::size_t i = 0; i < 5; ++i) {
-        counts[i] = Whole::fromFloat(*occupations[i]);
+        counts[i] = Whole::fromFloat(g.*kVictimOrder[i]);
         followers = followers + counts[i];
     }
     Whole victims = Whole::fromFloat(g.monsterVictims);
@@ -35,9 +34,7 @@ void takeVictimsExactly(GameState& g) {
             }
         }
     } while (took && followers >= Whole{1} && victims >= Whole{1});
-    for (std::size_t i = 0; i < 5; ++i) {
-        storeWhole(*occupations[i], counts[i]);
-    }
+    storeCounts(g, kVictimOrder, counts);
     storeWhole(g.monsterVictims, victims);
     g.followers = followers.toFloat();
 }
@@ -46,9 +43,10 @@ void takeVictimsExactly(GameState& g) {
 void takeVictimsInSteps(GameState& g) {
     for (;;) {
         bool changed = false;
-        for (float* occupation : victimOrder(g)) {
-            if (g.monsterVictims > 0 && *occupation > 0) {
-                assignNoting(*occupation, store(Extended{*occupation} - 1), changed);
+        for (OccupationField occupation : kVictimOrder) {
+            float& count = g.*occupation;
+            if (g.monsterVictims > 0 && count > 0) {
+                assignNoting(count, store(Extended{count} - 1), changed);
                 assignNoting(g.monsterVictims, store(Extended{g.monsterVictims} - 1), changed);
             }
         }

@@ -10,14 +10,15 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "game/counting/step_runs.hpp"
+#include "game/counting/whole.hpp"
 #include "game/game_state.hpp"
-#include "game/loops/step_runs.hpp"
-#include "game/loops/whole.hpp"
 #include "numerics/numbers.hpp"
 
 namespace numenhold {
 
-using Occupation = float GameState::*;
+// The field of GameState that counts the followers of one occupation.
+using OccupationField = float GameState::*;
 
 // The counts of the exact model, in 192-bit whole numbers; when every value is below 2^24 in
 // magnitude, 64-bit integers hold every sum the model forms and cost far less (see `Small`).
@@ -113,7 +114,7 @@ Number removeInPasses(Counts<N, Number>& counts, const Number& budget) {
 // --- Between the GameState and the model.
 
 template <typename Number, std::size_t N>
-Counts<N, Number> wholeCounts(const GameState& g, const std::array<Occupation, N>& order) {
+Counts<N, Number> wholeCounts(const GameState& g, const std::array<OccupationField, N>& order) {
     Counts<N, Number> counts;
     for (std::size_t i = 0; i < N; ++i) {
         counts[i] = exactOf<Number>(g.*order[i]);
@@ -131,11 +132,22 @@ void storeWhole(float& field, const Number& value) {
 }
 
 template <typename Number, std::size_t N>
-void storeCounts(GameState& g, const std::array<Occupation, N>& order,
+void storeCounts(GameState& g, const std::array<OccupationField, N>& order,
                  const Counts<N, Number>& counts) {
     for (std::size_t i = 0; i < N; ++i) {
         storeWhole(g.*order[i], counts[i]);
     }
+}
+
+// Takes from the occupations, in `order`, what the passes take with `budget` removals at most;
+// returns the number taken.
+template <typename Number, std::size_t N>
+Number removeFromOccupations(GameState& g, const std::array<OccupationField, N>& order,
+                             const Number& budget) {
+    auto counts = wholeCounts<Number>(g, order);
+    const Number removed = removeInPasses(counts, budget);
+    storeCounts(g, order, counts);
+    return removed;
 }
 
 // --- The literal steps: every assignment rounded to single precision, and a note of whether
@@ -160,7 +172,7 @@ struct PassingOccupations {
 
 template <std::size_t N>
 PassingOccupations<N> passingOccupations(const GameState& g,
-                                         const std::array<Occupation, N>& order) {
+                                         const std::array<OccupationField, N>& order) {
     PassingOccupations<N> passing;
     for (std::size_t i = 0; i < N; ++i) {
         const float count = g.*order[i];
@@ -189,6 +201,17 @@ bool anyMoves(const PassingOccupations<N>& passing) {
                        [](const RunningCount& count) { return count.moves(); });
 }
 
+// The most passes a run can take: as many as every occupation taking part, and the value that
+// drives the loop, take exactly; 0 when nobody takes part or nothing would move.
+template <std::size_t N>
+std::uint64_t runLimitOf(const PassingOccupations<N>& passing,
+                         const RunningCount& driver = RunningCount{}) {
+    if (passing.taking == 0 || !(anyMoves(passing) || driver.moves())) {
+        return 0;
+    }
+    return std::min(exactPassesOf(passing), driver.exactPasses());
+}
+
 // True when every one taking part is still above 0 as the last of `passes` passes starts.
 template <std::size_t N>
 bool allStillTaking(const PassingOccupations<N>& passing, std::uint64_t passes) {
@@ -201,12 +224,38 @@ bool allStillTaking(const PassingOccupations<N>& passing, std::uint64_t passes) 
 }
 
 template <std::size_t N>
-void storeAfterPasses(GameState& g, const std::array<Occupation, N>& order,
+void storeAfterPasses(GameState& g, const std::array<OccupationField, N>& order,
                       const PassingOccupations<N>& passing, std::uint64_t passes) {
     for (std::size_t i = 0; i < N; ++i) {
         if (passing.takes[i]) {
             g.*order[i] = passing.counts[i].afterPasses(passes);
         }
+    }
+}
+
+// --- The forms of a removal loop, and the choice between them by the values the loop reads:
+// when any is not whole, the literal passes with the runs between them taken in one operation
+// each; otherwise the exact model, in 64-bit integers when every value is small (see `Small`)
+// and in 192-bit ones when not.
+struct RemovalLoopForms {
+    void (*exactlyInSmall)(GameState&);
+    void (*exactly)(GameState&);
+    bool (*pass)(GameState&);  // one literal pass; true when the passes go on after it
+    void (*run)(GameState&);   // the passes up to the next boundary, in one operation
+};
+
+// Inlined, so that a loop's cheapest form costs no more than a call of the loop.
+template <const RemovalLoopForms& forms>
+[[gnu::always_inline]] inline void removeInItsForm(GameState& g,
+                                                   std::initializer_list<float> read) {
+    if (!allWhole(read)) {
+        while (forms.pass(g)) {
+            forms.run(g);
+        }
+    } else if (allSmall(read)) {
+        forms.exactlyInSmall(g);
+    } else {
+        forms.exactly(g);
     }
 }
 

@@ -1,15 +1,14 @@
 // The housing limit: whoever has no house leaves.
 #include <array>
 #include <cstdint>
-#include <initializer_list>
 
-#include "game/loops/counting_loops.hpp"
-#include "game/loops/removal_passes.hpp"
+#include "game/counting/counting_loops.hpp"
+#include "game/counting/removal_passes.hpp"
 
 namespace numenhold {
 namespace {
 
-constexpr std::array<Occupation, 6> kHousingOrder{
+constexpr std::array<OccupationField, 6> kHousingOrder{
     &GameState::civilians, &GameState::doctors,     &GameState::soldiers,
     &GameState::farmers,   &GameState::woodcutters, &GameState::firefighters};
 
@@ -18,10 +17,9 @@ constexpr std::array<Occupation, 6> kHousingOrder{
 // (houses below 0). Computed directly, so that 1E30 followers cost no more than 112.
 template <typename Number>
 void limitExactly(GameState& g) {
-    auto counts = wholeCounts<Number>(g, kHousingOrder);
     const Number heads = wholeHeadCount<Number>(g);
-    const Number gone = removeInPasses(counts, Number{heads - exactOf<Number>(g.houses)});
-    storeCounts(g, kHousingOrder, counts);
+    const Number gone =
+        removeFromOccupations(g, kHousingOrder, Number{heads - exactOf<Number>(g.houses)});
     g.followers = roundedToField(Number{heads - gone});
 }
 
@@ -29,7 +27,7 @@ void limitExactly(GameState& g) {
 bool housingPass(GameState& g) {
     bool changed = false;
     assignNoting(g.followers, store(headCount(g)), changed);
-    for (Occupation occupation : kHousingOrder) {
+    for (OccupationField occupation : kHousingOrder) {
         float& count = g.*occupation;
         if (g.followers > g.houses && count > 0) {
             assignNoting(count, store(Extended{count} - 1), changed);
@@ -43,16 +41,13 @@ bool housingPass(GameState& g) {
 // houses. The recount only falls from one departure to the next, so the last one decides.
 void housingRun(GameState& g) {
     const PassingOccupations<6> passing = passingOccupations(g, kHousingOrder);
-    if (passing.taking == 0 || !anyMoves(passing)) {
-        return;
-    }
     const auto after = [&](std::uint64_t n) {
         GameState later = g;
         storeAfterPasses(later, kHousingOrder, passing, n);
         later.followers = store(headCount(later));
         return later;
     };
-    const std::uint64_t passes = longestRun(exactPassesOf(passing), [&](std::uint64_t n) {
+    const std::uint64_t passes = longestRun(runLimitOf(passing), [&](std::uint64_t n) {
         return allStillTaking(passing, n) && after(n).followers > g.houses;
     });
     if (passes > 0) {
@@ -60,24 +55,14 @@ void housingRun(GameState& g) {
     }
 }
 
-void limitInRuns(GameState& g) {
-    while (housingPass(g)) {
-        housingRun(g);
-    }
-}
+constexpr RemovalLoopForms kHousingForms{&limitExactly<Small>, &limitExactly<Whole>, housingPass,
+                                         housingRun};
 
 }  // namespace
 
 void limitToHouses(GameState& g) {
-    const std::initializer_list<float> read{g.civilians,   g.doctors,      g.soldiers,  g.farmers,
-                                            g.woodcutters, g.firefighters, g.followers, g.houses};
-    if (!allWhole(read)) {
-        limitInRuns(g);
-    } else if (allSmall(read)) {
-        limitExactly<Small>(g);
-    } else {
-        limitExactly<Whole>(g);
-    }
+    removeInItsForm<kHousingForms>(g, {g.civilians, g.doctors, g.soldiers, g.farmers, g.woodcutters,
+                                       g.firefighters, g.followers, g.houses});
 }
 
 }  // namespace numenhold

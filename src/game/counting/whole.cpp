@@ -1,4 +1,4 @@
-#include "game/loops/whole.hpp"
+#include "game/counting/whole.hpp"
 
 #include <bit>
 #include <cmath>

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "game/loops/counting_loops.hpp"
-#include "game/loops/removal_passes.hpp"
+#include "game/counting/counting_loops.hpp"
+#include "game/counting/removal_passes.hpp"
 
 namespace numenhold {
 namespace {
 
-constexpr std::array<Occupation, 6> kStarvationOrder{
+constexpr std::array<OccupationField, 6> kStarvationOrder{
     &GameState::soldiers,  &GameState::farmers,     &GameState::doctors,
     &GameState::civilians, &GameState::woodcutters, &GameState::firefighters};
 
@@ -19,50 +19,40 @@ constexpr std::array<Occupation, 6> kStarvationOrder{
 // costs no more than one of 5.
 template <typename Number>
 void starveExactly(GameState& g) {
-    auto counts = wholeCounts<Number>(g, kStarvationOrder);
     const Number food = exactOf<Number>(g.food);
-    const Number dead = removeInPasses(counts, -food);
-    storeCounts(g, kStarvationOrder, counts);
+    const Number dead = removeFromOccupations(g, kStarvationOrder, Number{-food});
     storeWhole(g.food, food + dead);
 }
 
-// One pass; true when it changed something.
+// One pass; true when the passes go on after it: it changed something and food is still short
+// (a pass that changes nothing would change nothing again).
 bool starvationPass(GameState& g) {
     bool changed = false;
-    for (Occupation occupation : kStarvationOrder) {
+    for (OccupationField occupation : kStarvationOrder) {
         float& count = g.*occupation;
         if (g.food < 0 && count > 0) {
             assignNoting(count, store(Extended{count} - 1), changed);
             assignNoting(g.food, store(Extended{g.food} + 1), changed);
         }
     }
-    return changed;
+    return changed && g.food < 0;
 }
 
 // Full passes, as many as take every occupation above 0 and leave food still short.
 void starvationRun(GameState& g) {
     const PassingOccupations<6> passing = passingOccupations(g, kStarvationOrder);
     const RunningCount food(g.food, UnitStep::kUp, passing.taking);
-    if (passing.taking == 0 || !(anyMoves(passing) || food.moves())) {
-        return;
-    }
-    const std::uint64_t most = std::min(exactPassesOf(passing), food.exactPasses());
-    const std::uint64_t passes = longestRun(most, [&](std::uint64_t n) {
+    const std::uint64_t passes = longestRun(runLimitOf(passing, food), [&](std::uint64_t n) {
         return allStillTaking(passing, n) && food.afterPasses(n) < 0;
     });
-    storeAfterPasses(g, kStarvationOrder, passing, passes);
-    g.food = food.afterPasses(passes);
-}
-
-void starveInRuns(GameState& g) {
-    bool changed = true;
-    while (g.food < 0 && changed) {
-        changed = starvationPass(g);
-        if (g.food < 0 && changed) {
-            starvationRun(g);
-        }
+    if (passes > 0) {
+        storeAfterPasses(g, kStarvationOrder, passing, passes);
+        g.food = food.afterPasses(passes);
     }
 }
+
+constexpr RemovalLoopForms kStarvationForms{&starveExactly<Small>, &starveExactly<Whole>,
+                                            starvationPass, starvationRun};
 
 // Counting down from whole farmers to whole fields ends exactly at the fields.
 void limitWorkedFieldsExactly(GameState& g) {
@@ -98,15 +88,8 @@ void starve(GameState& g) {
     if (!(g.food < 0)) {
         return;
     }
-    const std::initializer_list<float> read{g.food,      g.soldiers,    g.farmers,     g.doctors,
-                                            g.civilians, g.woodcutters, g.firefighters};
-    if (!allWhole(read)) {
-        starveInRuns(g);
-    } else if (allSmall(read)) {
-        starveExactly<Small>(g);
-    } else {
-        starveExactly<Whole>(g);
-    }
+    removeInItsForm<kStarvationForms>(
+        g, {g.food, g.soldiers, g.farmers, g.doctors, g.civilians, g.woodcutters, g.firefighters});
 }
 
 void limitWorkedFields(GameState& g) {
