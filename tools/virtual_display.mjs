@@ -3,6 +3,7 @@
 // the window manager, so that windows are placed, focused and framed as on a desktop. A window
 // is taken as it shows on the display, frame and all, and made a small PNG.
 import { execFileSync, spawn } from 'node:child_process';
+import { writeFileSync } from 'node:fs';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 export async function startVirtualDisplay({ width = 1280, height = 800 } = {}) {
@@ -54,15 +55,33 @@ export async function findWindow(env, criterion, pattern) {
   throw new Error(`no window of ${criterion} ${pattern} showed`);
 }
 
-// The window with the window manager's frame, as ImageMagick's import takes it, made smaller
-// by optipng where Debian's optipng is installed.
+// The window with the window manager's frame, as xwd takes it, made a PNG with netpbm and made
+// smaller by optipng. (ImageMagick's import would take it as well, but brings Ghostscript's fonts
+// with it, one of which becomes fontconfig's monospace: the page's own tests fit its screen to
+// the fonts of the machine.)
 export function captureWindow(env, window, file) {
-  execFileSync('import', ['-window', window, '-frame', `png:${file}`], { env });
-  try {
-    execFileSync('optipng', ['-quiet', '-o5', '-strip', 'all', file]);
-  } catch (error) {
-    if (error.code !== 'ENOENT') {
-      throw error;
+  const dump = execFileSync('xwd', ['-silent', '-id', framing(env, window)], {
+    env,
+    maxBuffer: 1 << 28,
+  });
+  writeFileSync(file, netpbm('pnmtopng', netpbm('xwdtopnm', dump)));
+  execFileSync('optipng', ['-quiet', '-o5', '-strip', 'all', file]);
+}
+
+// The window manager's frame around the window: the window's ancestor just below the root.
+function framing(env, window) {
+  let framed = window;
+  for (;;) {
+    const tree = execFileSync('xwininfo', ['-children', '-id', framed], { env, encoding: 'utf8' });
+    const root = /Root window id: (\S+)/.exec(tree)[1];
+    const parent = /Parent window id: (\S+)/.exec(tree)[1];
+    if (parent === root) {
+      return framed;
     }
+    framed = parent;
   }
+}
+
+function netpbm(program, input) {
+  return execFileSync(program, [], { input, maxBuffer: 1 << 28, stdio: ['pipe', 'pipe', 'ignore'] });
 }
