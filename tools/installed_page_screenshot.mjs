@@ -114,7 +114,10 @@ async function installPage(browser, url) {
   await chromium.send('PWA.install', { manifestId: appId, installUrlOrBundleUrl: url });
   // Installed through the protocol, the app opens in a tab until told otherwise; the install
   // dialog's own choice is its own window.
-  await chromium.send('PWA.changeAppUserSettings', { manifestId: appId, displayMode: 'standalone' });
+  await chromium.send('PWA.changeAppUserSettings', {
+    manifestId: appId,
+    displayMode: 'standalone',
+  });
   return { manifestId: appId, tab };
 }
 
@@ -133,6 +136,10 @@ async function launchApp(browser, manifestId, url) {
     windowId,
     bounds: { left: 0, top: 0, ...kWindow },
   });
+  // What the page itself sees: its own window, not a tab.
+  if (!(await app.evaluate(() => matchMedia('(display-mode: standalone)').matches))) {
+    throw new Error('the installed page opened in a browser tab, not in a window of its own');
+  }
   return app;
 }
 

@@ -17,7 +17,9 @@ export async function startVirtualDisplay({ width = 1280, height = 800 } = {}) {
         resolve(said.trim());
       }
     });
-    server.on('error', (error) => reject(new Error(`Xvfb: ${error.message} (apt-get install xvfb)`)));
+    server.on('error', (error) => {
+      reject(new Error(`Xvfb: ${error.message} (scripts/ensure-deps screenshots)`));
+    });
     server.on('exit', (status) => reject(new Error(`Xvfb ended with status ${status}`)));
   });
   const env = { ...process.env, DISPLAY: `:${number}` };
@@ -83,5 +85,9 @@ function framing(env, window) {
 }
 
 function netpbm(program, input) {
-  return execFileSync(program, [], { input, maxBuffer: 1 << 28, stdio: ['pipe', 'pipe', 'ignore'] });
+  return execFileSync(program, [], {
+    input,
+    maxBuffer: 1 << 28,
+    stdio: ['pipe', 'pipe', 'ignore'],
+  });
 }
