@@ -75,7 +75,7 @@ export async function withoutServiceWorker(page) {
   });
 }
 
-function findChromium() {
+export function findChromium() {
   if (process.env.NUMENHOLD_CHROMIUM) {
     return process.env.NUMENHOLD_CHROMIUM;
   }
