@@ -1,7 +1,7 @@
 // The parse's step alone, for the floor beside the plague benchmarks (see parse_floor.hpp).
 #include "parse_floor.hpp"
 
-#include "numerics/draw_segments.hpp"
+#include "game/plague/draw_segments.hpp"
 #include "numerics/random.hpp"
 
 namespace numenhold {

@@ -1,4 +1,4 @@
-#include "numerics/draw_segments.hpp"
+#include "game/plague/draw_segments.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -481,109 +481,6 @@ void parseWidest(const Plan& plan, const States& first, Parsed& parsed) {
 #endif
 
 }  // namespace
-
-std::uint64_t faceStart(std::uint32_t face) {
-    // The least 31-bit value whose face of six is f, doubled: the states' top 31 bits are the draw.
-    return 2 * ((std::uint64_t{face} * kDrawSpan + 5) / 6);
-}
-
-Plan makePlan(std::uint32_t wanted, std::uint32_t counted,
-              const std::array<std::uint32_t, 6>& saveDraw, std::uint32_t failingSaves,
-              std::uint32_t length) {
-    constexpr std::uint32_t kHalf = 0x80000000u;  // 2^31: from unsigned order to signed
-    Plan plan;
-    plan.length = length;
-    std::uint32_t base = 0;  // the first wanted state
-    for (std::uint32_t face = 0; face < 6;) {
-        if ((wanted >> face & 1u) == 0) {
-            ++face;
-            continue;
-        }
-        std::uint32_t end = face;
-        while (end < 6 && (wanted >> end & 1u) != 0) {
-            ++end;
-        }
-        const auto start = static_cast<std::uint32_t>(faceStart(face));
-        if (plan.ranges == 0) {
-            base = start;
-        }
-        plan.offset[plan.ranges] = start - base;
-        plan.limit[plan.ranges] =
-            static_cast<std::uint32_t>(faceStart(end) - faceStart(face)) + kHalf;
-        ++plan.ranges;
-        face = end;
-    }
-    if ((wanted & 0x3Fu) == 0x3Fu) {
-        plan.ranges = 0;  // every state: more than 32 bits can say
-        base = 0;
-    }
-    plan.origin = base - kHalf;
-    // y = x - origin: the step's multiplier * x + increment - origin, from y.
-    const auto relative = [&](GeneratorStep step) {
-        return GeneratorStep{step.multiplier,
-                             step.multiplier * plan.origin + step.increment - plan.origin};
-    };
-    const GeneratorStep miss = relative(kOneDraw);
-    const GeneratorStep hit = relative(stepOver(7));
-    plan.missMultiplier = miss.multiplier;
-    plan.missIncrement = miss.increment;
-    plan.hitMultiplier = hit.multiplier;
-    plan.hitIncrement = hit.increment;
-    for (std::uint32_t bit = 0; bit < 16; ++bit) {
-        const GeneratorStep leap = relative(stepOver(std::uint64_t{1} << bit));
-        plan.leapMultiplier[bit] = leap.multiplier;
-        plan.leapIncrement[bit] = leap.increment;
-    }
-    plan.faceLimit.fill(kHalf);  // nothing is below the least signed number
-    // The counts of hits from a face's first state on that the deaths need without saves: 0 is
-    // every hit (from the first wanted face on), 1 to 5 the thresholds, 6 none.
-    const auto countFrom = [&](std::uint32_t face) {
-        while (face < 6 && (wanted >> face & 1u) == 0) {
-            ++face;
-        }
-        if (face == 6) {
-            return 6;
-        }
-        const std::uint32_t threshold = static_cast<std::uint32_t>(faceStart(face)) - base + kHalf;
-        if (threshold == kHalf) {
-            return 0;
-        }
-        for (int t = 0; t < plan.thresholds; ++t) {
-            if (plan.threshold[t] == threshold) {
-                return t + 1;
-            }
-        }
-        plan.threshold[plan.thresholds] = threshold;
-        return ++plan.thresholds;
-    };
-    const bool oneFace = std::has_single_bit(wanted & 0x3Fu);
-    for (std::uint32_t face = 0; face < 6; ++face) {
-        if ((counted >> face & 1u) == 0 || (wanted >> face & 1u) == 0) {
-            continue;
-        }
-        const int c = plan.counted++;
-        plan.countedFace[c] = face;
-        plan.faceOffset[c] = static_cast<std::uint32_t>(faceStart(face)) - base;
-        plan.faceLimit[c] =
-            static_cast<std::uint32_t>(faceStart(face + 1) - faceStart(face)) + kHalf;
-        plan.onlyFace = oneFace;
-        plan.fromCount[c] = countFrom(face);
-        plan.toCount[c] = countFrom(face + 1);
-        // The save draw's state from the hit's, 2^31 up: its multiplier * (y + origin) +
-        // increment + 2^31.
-        const GeneratorStep save = stepOver(saveDraw[face]);
-        plan.saveMultiplier[c] = save.multiplier;
-        plan.saveIncrement[c] = save.multiplier * plan.origin + save.increment + kHalf;
-    }
-    // A save s = floorOf(100 * value + 1) kills when s >= 101 - failingSaves, that is when the
-    // draw's whole part of 100 * value is m = 100 - failingSaves or more: when its 31 bits are
-    // at least ceil(m * 2^31 / 100).
-    const std::uint32_t m = 100 - failingSaves;
-    plan.saves = m > 0;
-    plan.killingSave =
-        static_cast<std::uint32_t>(2 * ((std::uint64_t{m} * kDrawSpan + 99) / 100)) + kHalf;
-    return plan;
-}
 
 #if NUMENHOLD_X86_VARIANTS && defined(NUMENHOLD_TARGET_CLONES)
 // The widest form this machine runs, picked by the compiler's function multiversioning when the

@@ -469,7 +469,7 @@ TEST(PlaguePhase, HuntStatesWithSmallTotalsMatchTheLiteralRolls) {
 }
 
 // Counts the draws of the game's own generator.
-class CountingGenerator : public RandomSource {
+class CountingGenerator : public testing::OneValueAtATime {
   public:
     Extended nextRandom() override {
         ++draws;
