@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "game/plague/lane_vectors.hpp"
 #include "numerics/random.hpp"
 
 // On x86 the parse is made for AVX-512, AVX2 and the SSE2 baseline, each with the vectors and
@@ -28,24 +29,6 @@
 
 namespace numenhold::drawSegments {
 namespace {
-
-template <int kLanes>
-struct VectorsOf;  // the vector types of kLanes lanes of 32 bits
-template <>
-struct VectorsOf<4> {
-    using Unsigned = std::uint32_t __attribute__((vector_size(16)));
-    using Signed = std::int32_t __attribute__((vector_size(16)));
-};
-template <>
-struct VectorsOf<8> {
-    using Unsigned = std::uint32_t __attribute__((vector_size(32)));
-    using Signed = std::int32_t __attribute__((vector_size(32)));
-};
-template <>
-struct VectorsOf<16> {
-    using Unsigned = std::uint32_t __attribute__((vector_size(64)));
-    using Signed = std::int32_t __attribute__((vector_size(64)));
-};
 
 // How one form parses: lanes per vector, the vector registers it has, and whether it blends by
 // a mask in one instruction.
@@ -113,6 +96,25 @@ template <class Vector>
     return (mask & (ifSet - otherwise)) + otherwise;
 }
 
+// How a kind of parse counts the deaths, without branches, on counters fixed when it is compiled
+// so that they stay in registers:
+// - from thresholds: every counted hit kills (no save is looked at), and each counter counts
+//   the hits from a threshold of the state on; a face's deaths are the difference of two counts;
+// - on the only face: one face is wanted and counted, and a hit kills when its save draw fails;
+// - on their faces: each counter's hits on its own face whose save draws fail.
+enum class Deaths { kFromThresholds, kOnTheOnlyFace, kOnTheirFaces };
+
+// One kind of parse: the runs of wanted faces it tests (0 when every face is wanted), and how
+// many counters count the deaths in which way.
+template <int kRangesTested, Deaths kDeathsCounted, int kCounters>
+struct Kind {
+    static constexpr int kRanges = kRangesTested;
+    static constexpr int kCounted = kCounters;
+    static constexpr bool kSaves = kDeathsCounted != Deaths::kFromThresholds;
+    static constexpr bool kFaceTest = kDeathsCounted == Deaths::kOnTheirFaces;
+    static constexpr bool kAbove = kDeathsCounted == Deaths::kFromThresholds;
+};
+
 // Everything a group of kTogether vectors keeps while it parses; kCounted is its number of
 // counters (of deaths on a face, or of hits from a threshold on), fixed so that they stay in
 // registers.
@@ -162,32 +164,31 @@ template <class S, bool kMasked>
 // kMasked, a lane already past its segment's end moves on too but counts nothing, and the
 // lanes count their rolls and the draws left; without, the caller works both out afterwards
 // from where the lanes got to.
-template <class S, int kRanges, bool kSaves, int kCounted, bool kFaceTest, bool kAbove,
-          int kTogether, bool kMasked>
+template <class S, class K, int kTogether, bool kMasked>
 [[gnu::always_inline]] inline void step(const Plan& plan,
-                                        LaneState<S, kTogether, kCounted>& lanes) {
+                                        LaneState<S, kTogether, K::kCounted>& lanes) {
     using Vector = typename S::Vector;
 #pragma GCC unroll 8
     for (int v = 0; v < kTogether; ++v) {
         const Vector y = lanes.y[v];
-        Vector hit = wanted<S, kRanges>(plan, y);
+        Vector hit = wanted<S, K::kRanges>(plan, y);
         Vector active{};
         if constexpr (kMasked) {
             active = positive<S>(lanes.left[v]);
             hit &= active;
         }
 #pragma GCC unroll 8
-        for (int c = 0; c < kCounted; ++c) {
+        for (int c = 0; c < K::kCounted; ++c) {
             // Without branches: a counter the plan does not use has an empty range, and one
             // that counts hits from a threshold on is read only if the plan uses it.
             Vector dies = hit;
-            if constexpr (kAbove) {
+            if constexpr (K::kAbove) {
                 dies &= atLeast<S>(y, plan.threshold[c]);
             }
-            if constexpr (kFaceTest) {
+            if constexpr (K::kFaceTest) {
                 dies &= below<S>(y - plan.faceOffset[c], plan.faceLimit[c]);
             }
-            if constexpr (kSaves) {
+            if constexpr (K::kSaves) {
                 const Vector save = plan.saveMultiplier[c] * y + plan.saveIncrement[c];
                 dies &= atLeast<S>(save, plan.killingSave);
             }
@@ -268,12 +269,12 @@ template <int kCounted>
 }
 
 // The vectors from lane `first` on, kTogether of them.
-template <class S, int kRanges, bool kSaves, int kCounted, bool kFaceTest, bool kAbove,
-          int kTogether>
+template <class S, class K, int kTogether>
 [[gnu::always_inline]] inline void parseGroup(const Plan& plan, const States& states, int first,
                                               Parsed& parsed) {
     using Vector = typename S::Vector;
     constexpr int kLanes = S::kLanes;
+    constexpr int kCounted = K::kCounted;
     LaneState<S, kTogether, kCounted> lanes;
 #pragma GCC unroll 8
     for (int v = 0; v < kTogether; ++v) {
@@ -297,7 +298,7 @@ template <class S, int kRanges, bool kSaves, int kCounted, bool kFaceTest, bool 
             from[v] = lanes.y[v];
         }
         for (std::uint32_t i = 0; i < steps; ++i) {
-            step<S, kRanges, kSaves, kCounted, kFaceTest, kAbove, kTogether, false>(plan, lanes);
+            step<S, K, kTogether, false>(plan, lanes);
         }
 #pragma GCC unroll 8
         for (int v = 0; v < kTogether; ++v) {
@@ -310,7 +311,7 @@ template <class S, int kRanges, bool kSaves, int kCounted, bool kFaceTest, bool 
     while (anyLeft(lanes)) {
 #pragma GCC unroll 1
         for (int i = 0; i < 8; ++i) {
-            step<S, kRanges, kSaves, kCounted, kFaceTest, kAbove, kTogether, true>(plan, lanes);
+            step<S, K, kTogether, true>(plan, lanes);
         }
     }
 #pragma GCC unroll 8
@@ -320,7 +321,7 @@ template <class S, int kRanges, bool kSaves, int kCounted, bool kFaceTest, bool 
         const Vector overshoot = Vector{} - lanes.left[v];
         std::memcpy(parsed.rolls.data() + at, &rolls, sizeof(Vector));
         std::memcpy(parsed.overshoot.data() + at, &overshoot, sizeof(Vector));
-        if constexpr (kAbove) {
+        if constexpr (K::kAbove) {
             // Counts of hits from a threshold on: all of them (the rolls), each counter's, none.
             Vector counts[kCounted + 2];
             counts[0] = rolls;
@@ -343,14 +344,13 @@ template <class S, int kRanges, bool kSaves, int kCounted, bool kFaceTest, bool 
     }
 }
 
-template <class S, int kRanges, bool kSaves, int kCounted, bool kFaceTest, bool kAbove>
+template <class S, class K>
 [[gnu::always_inline]] inline void parseAs(const Plan& plan, const States& first, Parsed& parsed) {
-    constexpr int kTogether = S::together(kCounted);
+    constexpr int kTogether = S::together(K::kCounted);
     constexpr int kGroup = S::kLanes * kTogether;
     static_assert(kSegments % kGroup == 0);
     for (int group = 0; group < kSegments; group += kGroup) {
-        parseGroup<S, kRanges, kSaves, kCounted, kFaceTest, kAbove, kTogether>(plan, first, group,
-                                                                               parsed);
+        parseGroup<S, K, kTogether>(plan, first, group, parsed);
     }
 }
 
@@ -360,14 +360,14 @@ template <class S, int kRanges, bool kSaves, int kCounted, bool kFaceTest, bool 
 // puts the WebAssembly together) makes the kinds one function again: the browser compiles a
 // function for speed only when it has run for a while, and one that held every kind would take
 // it longer than a turn.
-template <class Form, bool kSaves, int kCounted, bool kFaceTest, bool kAbove = false>
+template <class Form, Deaths kDeaths, int kCounters>
 void parseWithRanges(const Plan& plan, const States& first, Parsed& parsed) {
     using Parse = void (*)(const Plan&, const States&, Parsed&);
     static constexpr Parse kByRanges[] = {
-        &Form::template As<0, kSaves, kCounted, kFaceTest, kAbove>,
-        &Form::template As<1, kSaves, kCounted, kFaceTest, kAbove>,
-        &Form::template As<2, kSaves, kCounted, kFaceTest, kAbove>,
-        &Form::template As<3, kSaves, kCounted, kFaceTest, kAbove>,
+        &Form::template As<Kind<0, kDeaths, kCounters>>,
+        &Form::template As<Kind<1, kDeaths, kCounters>>,
+        &Form::template As<Kind<2, kDeaths, kCounters>>,
+        &Form::template As<Kind<3, kDeaths, kCounters>>,
     };
     kByRanges[std::clamp(plan.ranges, 0, 3)](plan, first, parsed);
 }
@@ -379,26 +379,22 @@ void parse(const Plan& plan, const States& first, Parsed& parsed) {
         // its first state on less those from the next wanted face's on.
         switch (plan.thresholds) {
             case 0:
-                return parseWithRanges<Form, false, 0, false, true>(plan, first, parsed);
+                return parseWithRanges<Form, Deaths::kFromThresholds, 0>(plan, first, parsed);
             case 1:
-                return parseWithRanges<Form, false, 1, false, true>(plan, first, parsed);
+                return parseWithRanges<Form, Deaths::kFromThresholds, 1>(plan, first, parsed);
             case 2:
-                return parseWithRanges<Form, false, 2, false, true>(plan, first, parsed);
+                return parseWithRanges<Form, Deaths::kFromThresholds, 2>(plan, first, parsed);
             default:
-                return parseWithRanges<Form, false, 5, false, true>(plan, first, parsed);
+                return parseWithRanges<Form, Deaths::kFromThresholds, 5>(plan, first, parsed);
         }
     }
     if (plan.counted == 1 && plan.onlyFace) {
-        parseWithRanges<Form, true, 1, false>(plan, first, parsed);
+        parseWithRanges<Form, Deaths::kOnTheOnlyFace, 1>(plan, first, parsed);
     } else if (plan.counted == 1) {
-        parseWithRanges<Form, true, 1, true>(plan, first, parsed);
+        parseWithRanges<Form, Deaths::kOnTheirFaces, 1>(plan, first, parsed);
     } else {
-        parseWithRanges<Form, true, 6, true>(plan, first, parsed);
+        parseWithRanges<Form, Deaths::kOnTheirFaces, 6>(plan, first, parsed);
     }
-}
-
-bool everywhere() {
-    return true;
 }
 
 // Four lanes of 128 bits: SSE2, NEON, SIMD128; NEON has 32 registers, and NEON and SIMD128
@@ -411,9 +407,9 @@ struct Narrow {
 #else
     using Lanes = Shape<4, 16, false>;
 #endif
-    template <int kRanges, bool kSaves, int kCounted, bool kFaceTest, bool kAbove>
+    template <class K>
     [[gnu::noinline]] static void As(const Plan& plan, const States& first, Parsed& parsed) {
-        parseAs<Lanes, kRanges, kSaves, kCounted, kFaceTest, kAbove>(plan, first, parsed);
+        parseAs<Lanes, K>(plan, first, parsed);
     }
 };
 
@@ -425,19 +421,19 @@ void parseBaseline(const Plan& plan, const States& first, Parsed& parsed) {
 // AVX2: sixteen registers of eight lanes; AVX-512: thirty-two of sixteen.
 struct Avx2 {
     using Lanes = Shape<8, 16, true>;
-    template <int kRanges, bool kSaves, int kCounted, bool kFaceTest, bool kAbove>
+    template <class K>
     [[gnu::noinline, gnu::target("avx2")]] static void As(const Plan& plan, const States& first,
                                                           Parsed& parsed) {
-        parseAs<Lanes, kRanges, kSaves, kCounted, kFaceTest, kAbove>(plan, first, parsed);
+        parseAs<Lanes, K>(plan, first, parsed);
     }
 };
 
 struct Avx512 {
     using Lanes = Shape<16, 32, true>;
-    template <int kRanges, bool kSaves, int kCounted, bool kFaceTest, bool kAbove>
+    template <class K>
     [[gnu::noinline, gnu::target("avx512f")]] static void As(const Plan& plan, const States& first,
                                                              Parsed& parsed) {
-        parseAs<Lanes, kRanges, kSaves, kCounted, kFaceTest, kAbove>(plan, first, parsed);
+        parseAs<Lanes, K>(plan, first, parsed);
     }
 };
 
@@ -447,14 +443,6 @@ void parseAvx2(const Plan& plan, const States& first, Parsed& parsed) {
 
 void parseAvx512(const Plan& plan, const States& first, Parsed& parsed) {
     parse<Avx512>(plan, first, parsed);
-}
-
-bool hasAvx2() {
-    return __builtin_cpu_supports("avx2");
-}
-
-bool hasAvx512() {
-    return __builtin_cpu_supports("avx512f");
 }
 
 constexpr Variant kVariants[] = {
