@@ -1,6 +1,5 @@
 // The plan of a segment parse: what a roll looks for and what it decides, in the lanes' terms
 // (see Plan in draw_segments.hpp).
-#include <bit>
 #include <cstdint>
 
 #include "game/plague/draw_segments.hpp"
@@ -84,7 +83,6 @@ int countFrom(Plan& plan, std::uint32_t wanted, std::uint32_t base, std::uint32_
 void placeCounted(Plan& plan, std::uint32_t wanted, std::uint32_t counted,
                   const std::array<std::uint32_t, 6>& saveDraw, std::uint32_t base) {
     plan.faceLimit.fill(kHalf);  // nothing is below the least signed number
-    const bool oneFace = std::has_single_bit(wanted & 0x3Fu);
     for (std::uint32_t face = 0; face < 6; ++face) {
         if ((counted >> face & 1u) == 0 || (wanted >> face & 1u) == 0) {
             continue;
@@ -94,7 +92,6 @@ void placeCounted(Plan& plan, std::uint32_t wanted, std::uint32_t counted,
         plan.faceOffset[c] = static_cast<std::uint32_t>(faceStart(face)) - base;
         plan.faceLimit[c] =
             static_cast<std::uint32_t>(faceStart(face + 1) - faceStart(face)) + kHalf;
-        plan.onlyFace = oneFace;
         plan.fromCount[c] = countFrom(plan, wanted, base, face);
         plan.toCount[c] = countFrom(plan, wanted, base, face + 1);
         // The save draw's state from the hit's, 2^31 up: its multiplier * (y + origin) +

@@ -100,9 +100,9 @@ template <class Vector>
 // so that they stay in registers:
 // - from thresholds: every counted hit kills (no save is looked at), and each counter counts
 //   the hits from a threshold of the state on; a face's deaths are the difference of two counts;
-// - on the only face: one face is wanted and counted, and a hit kills when its save draw fails;
-// - on their faces: each counter's hits on its own face whose save draws fail.
-enum class Deaths { kFromThresholds, kOnTheOnlyFace, kOnTheirFaces };
+// - on their faces: each counter's hits on its own face whose save draws fail. (Where only one
+//   face is wanted its test is not needed, but leaving it out saves no measurable time.)
+enum class Deaths { kFromThresholds, kOnTheirFaces };
 
 // One kind of parse: the runs of wanted faces it tests (0 when every face is wanted), and how
 // many counters count the deaths in which way.
@@ -110,8 +110,7 @@ template <int kRangesTested, Deaths kDeathsCounted, int kCounters>
 struct Kind {
     static constexpr int kRanges = kRangesTested;
     static constexpr int kCounted = kCounters;
-    static constexpr bool kSaves = kDeathsCounted != Deaths::kFromThresholds;
-    static constexpr bool kFaceTest = kDeathsCounted == Deaths::kOnTheirFaces;
+    static constexpr bool kSaves = kDeathsCounted == Deaths::kOnTheirFaces;
     static constexpr bool kAbove = kDeathsCounted == Deaths::kFromThresholds;
 };
 
@@ -185,10 +184,8 @@ template <class S, class K, int kTogether, bool kMasked>
             if constexpr (K::kAbove) {
                 dies &= atLeast<S>(y, plan.threshold[c]);
             }
-            if constexpr (K::kFaceTest) {
-                dies &= below<S>(y - plan.faceOffset[c], plan.faceLimit[c]);
-            }
             if constexpr (K::kSaves) {
+                dies &= below<S>(y - plan.faceOffset[c], plan.faceLimit[c]);
                 const Vector save = plan.saveMultiplier[c] * y + plan.saveIncrement[c];
                 dies &= atLeast<S>(save, plan.killingSave);
             }
@@ -388,9 +385,7 @@ void parse(const Plan& plan, const States& first, Parsed& parsed) {
                 return parseWithRanges<Form, Deaths::kFromThresholds, 5>(plan, first, parsed);
         }
     }
-    if (plan.counted == 1 && plan.onlyFace) {
-        parseWithRanges<Form, Deaths::kOnTheOnlyFace, 1>(plan, first, parsed);
-    } else if (plan.counted == 1) {
+    if (plan.counted == 1) {
         parseWithRanges<Form, Deaths::kOnTheirFaces, 1>(plan, first, parsed);
     } else {
         parseWithRanges<Form, Deaths::kOnTheirFaces, 6>(plan, first, parsed);

@@ -61,7 +61,6 @@ struct Plan {
     std::array<std::uint32_t, 6> countedFace{};
     std::array<std::uint32_t, 6> faceOffset{};
     std::array<std::uint32_t, 6> faceLimit{};  // the least signed number for the counters not used
-    bool onlyFace = false;                     // the one counted face is all that is wanted
     // Where every counted hit kills, the deaths on a counted face come from counts of the hits
     // from a threshold on (y taken as a signed number at least threshold[t]): counted face c's
     // are count fromCount[c] less count toCount[c], where count 0 is every hit, count t + 1
