@@ -87,12 +87,6 @@ class Generator : public RandomSource {
         return state_ >> 1;
     }
 
-    // Advances over `draws` draws, as if each had been made.
-    void skip(std::uint64_t draws) {
-        state_ = stepOver(draws).apply(state_);
-        draws_ += draws;
-    }
-
     // Takes the generator to `state`, which `draws` further draws lead to from where it is.
     void advanceTo(std::uint32_t state, std::uint64_t draws) {
         state_ = state;
