@@ -1,7 +1,8 @@
 // The parse's step alone, for the floor beside the plague benchmarks (see parse_floor.hpp).
 #include "parse_floor.hpp"
 
-#include "numerics/draw_segments.hpp"
+#include "game/plague/draw_segments.hpp"
+#include "game/plague/lane_vectors.hpp"
 #include "numerics/random.hpp"
 
 namespace numenhold {
@@ -20,33 +21,15 @@ constexpr GeneratorStep kSevenDraws = stepOver(7);
 // its vectors never cross a call. Each form takes the width of its own registers, as the
 // parse does: sixteen lanes for AVX-512 (and the form the machine picks), eight for AVX2, four
 // for the baseline.
-template <std::uint64_t kLanes>
-struct VectorsOf;
-template <>
-struct VectorsOf<4> {
-    using Unsigned = std::uint32_t __attribute__((vector_size(16)));
-    using Signed = std::int32_t __attribute__((vector_size(16)));
-};
-template <>
-struct VectorsOf<8> {
-    using Unsigned = std::uint32_t __attribute__((vector_size(32)));
-    using Signed = std::int32_t __attribute__((vector_size(32)));
-};
-template <>
-struct VectorsOf<16> {
-    using Unsigned = std::uint32_t __attribute__((vector_size(64)));
-    using Signed = std::int32_t __attribute__((vector_size(64)));
-};
-
-template <std::uint64_t kLanes>
+template <int kLanes>
 [[gnu::always_inline]] inline std::uint32_t parseStepsOnLanes(std::uint64_t laneSteps,
                                                               std::int32_t limit) {
-    using Lanes = typename VectorsOf<kLanes>::Unsigned;
-    using SignedLanes = typename VectorsOf<kLanes>::Signed;
+    using Lanes = typename drawSegments::VectorsOf<kLanes>::Unsigned;
+    using SignedLanes = typename drawSegments::VectorsOf<kLanes>::Signed;
     Lanes y[kSideBySide];
     std::uint32_t start = 1;  // states spread over the whole range, some in the face
     for (Lanes& vector : y) {
-        for (std::uint64_t lane = 0; lane < kLanes; ++lane) {
+        for (int lane = 0; lane < kLanes; ++lane) {
             vector[lane] = start++ * 2654435761u;
         }
     }
@@ -60,7 +43,7 @@ template <std::uint64_t kLanes>
     }
     std::uint32_t sum = 0;
     for (int v = 0; v < kSideBySide; ++v) {
-        for (std::uint64_t lane = 0; lane < kLanes; ++lane) {
+        for (int lane = 0; lane < kLanes; ++lane) {
             sum += y[v][lane];
         }
     }
@@ -69,10 +52,6 @@ template <std::uint64_t kLanes>
 
 std::uint32_t parseStepsBaseline(std::uint64_t laneSteps, std::int32_t limit) {
     return parseStepsOnLanes<4>(laneSteps, limit);
-}
-
-bool everywhere() {
-    return true;
 }
 
 #if defined(NUMENHOLD_TARGET_CLONES) && (defined(__x86_64__) || defined(__i386__))
@@ -85,21 +64,13 @@ bool everywhere() {
     return parseStepsOnLanes<16>(laneSteps, limit);
 }
 
-bool hasAvx2() {
-    return __builtin_cpu_supports("avx2");
-}
-
-bool hasAvx512() {
-    return __builtin_cpu_supports("avx512f");
-}
-
 constexpr FloorForm kFloorForms[] = {
-    {"baseline", everywhere, parseStepsBaseline},
-    {"avx2", hasAvx2, parseStepsAvx2},
-    {"avx512f", hasAvx512, parseStepsAvx512},
+    {"baseline", drawSegments::everywhere, parseStepsBaseline},
+    {"avx2", drawSegments::hasAvx2, parseStepsAvx2},
+    {"avx512f", drawSegments::hasAvx512, parseStepsAvx512},
 };
 #else
-constexpr FloorForm kFloorForms[] = {{"baseline", everywhere, parseStepsBaseline}};
+constexpr FloorForm kFloorForms[] = {{"baseline", drawSegments::everywhere, parseStepsBaseline}};
 #endif
 
 }  // namespace

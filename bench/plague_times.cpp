@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "game/game_state.hpp"
-#include "numerics/draw_segments.hpp"
+#include "game/plague/draw_segments.hpp"
 #include "numerics/random.hpp"
 #include "play/turn_cycle.hpp"
 #include "turn_kinds.hpp"

@@ -18,7 +18,7 @@
 
 #include "game/game_state.hpp"
 #include "game/phases.hpp"
-#include "numerics/draw_segments.hpp"
+#include "game/plague/draw_segments.hpp"
 #include "numerics/random.hpp"
 #include "parse_floor.hpp"
 #include "play/turn_cycle.hpp"
@@ -150,6 +150,7 @@ class ForwardingRandom : public RandomSource {
   public:
     explicit ForwardingRandom(std::uint32_t state) : generator_(state) {}
     Extended nextRandom() override { return generator_.nextRandom(); }
+    void make(DrawRun& run) override { generator_.make(run); }
 
   private:
     Generator generator_;

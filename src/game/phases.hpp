@@ -3,7 +3,7 @@
 #pragma once
 
 #include "game/game_state.hpp"
-#include "numerics/draw_segments.hpp"
+#include "game/plague/draw_segments.hpp"
 #include "numerics/random.hpp"
 
 namespace numenhold {

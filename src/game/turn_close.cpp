@@ -99,17 +99,6 @@ void cleanUpMonster(GameState& g) {
     }
 }
 
-// The trials one draw at a time, for a draw source that is not the generator itself.
-void birthTrialsOneByOne(GameState& g, RandomSource& random) {
-    for (std::uint32_t trials = 0; g.choice >= 0 && trials < kMaxBirthTrials; ++trials) {
-        const Extended birth = 1 + floorOf(Extended(100) * random.nextRandom());
-        if (birth < g.doctors) {
-            g.civilians = store(Extended{g.civilians} + 1);
-        }
-        g.choice = store(Extended{g.choice} - 1);
-    }
-}
-
 // How many trials the count in `choice` allows: it goes down by one a trial while it is 0 or
 // more, its exact runs taken whole.
 std::uint32_t birthTrialsAllowed(float choice) {
@@ -147,10 +136,9 @@ std::uint32_t birthRolls(const GameState& g) {
     return births;
 }
 
-// The births of `trials` trial draws, each a birth when its roll is among the lowest
-// `birthRolls`; eight draws ahead are formed together.
-std::uint64_t countBirths(Generator& generator, std::uint32_t trials, std::uint32_t rolls) {
-    std::uint32_t state = generator.state();
+// The births of `trials` trial draws from `state` on, each a birth when its roll is among the
+// lowest `birthRolls`; eight draws ahead are formed together.
+std::uint64_t countBirths(std::uint32_t state, std::uint32_t trials, std::uint32_t rolls) {
     std::uint64_t births = 0;
     std::uint32_t left = trials;
     for (; left >= 8; left -= 8) {
@@ -163,27 +151,7 @@ std::uint64_t countBirths(Generator& generator, std::uint32_t trials, std::uint3
         state = kOneDraw.apply(state);
         births += wholeOfScaledDraw(state >> 1, 100) < rolls ? 1 : 0;
     }
-    generator.advanceTo(state, trials);
     return births;
-}
-
-// The same trials on the generator: each draw only decides a birth, and the births add up in
-// any order, so the count of trials comes first, then the births among their draws, and no
-// draw is looked at when no birth can change the civilians.
-void birthTrialsOnTheGenerator(GameState& g, Generator& generator) {
-    const std::uint32_t trials = birthTrialsAllowed(g.choice);
-    const std::uint32_t rolls = birthRolls(g);
-    std::uint64_t births = 0;
-    if (rolls == 0 || unitStep(g.civilians, UnitStep::kUp) == g.civilians) {
-        generator.skip(trials);
-    } else if (rolls == 100) {
-        generator.skip(trials);
-        births = trials;
-    } else {
-        births = countBirths(generator, trials, rolls);
-    }
-    g.civilians = afterUnitSteps(g.civilians, UnitStep::kUp, births);
-    g.choice = afterUnitSteps(g.choice, UnitStep::kDown, trials);
 }
 
 // One trial more than the whole part of the gain of followers, each a civilian born with a
@@ -194,13 +162,29 @@ void giveExtraBirths(GameState& g, RandomSource& random) {
         g.choice = 0;
     }
     g.choice = store(-Extended(1) * g.choice);
-    if (Generator* generator = random.generator()) {
-        birthTrialsOnTheGenerator(g, *generator);
-    } else {
-        birthTrialsOneByOne(g, random);
-    }
+    BirthTrials trials(g);
+    random.make(trials);
 }
 
 }  // namespace
+
+// Each draw only decides a birth, and the births add up in any order, so the count of trials
+// comes first, then the births among their draws, and no draw is looked at when no birth can
+// change the civilians.
+DrawRun::End BirthTrials::from(std::uint32_t state) {
+    const std::uint32_t trials = birthTrialsAllowed(g_.choice);
+    const std::uint32_t rolls = birthRolls(g_);
+    std::uint64_t births = 0;
+    if (rolls == 0 || unitStep(g_.civilians, UnitStep::kUp) == g_.civilians) {
+        births = 0;
+    } else if (rolls == 100) {
+        births = trials;
+    } else {
+        births = countBirths(state, trials, rolls);
+    }
+    g_.civilians = afterUnitSteps(g_.civilians, UnitStep::kUp, births);
+    g_.choice = afterUnitSteps(g_.choice, UnitStep::kDown, trials);
+    return {stepOver(trials).apply(state), trials};
+}
 
 }  // namespace numenhold

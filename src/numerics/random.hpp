@@ -7,7 +7,18 @@
 
 namespace numenhold {
 
-class Generator;
+// A run of draws that the game makes by the million in one turn (the plague's victim rolls, the
+// birth trials), made on the generator's integer states: from the state before its first draw
+// it follows the sequence by its own means, skipping the draws that decide nothing.
+class DrawRun {
+  public:
+    struct End {
+        std::uint32_t state;  // the state after the run's last draw
+        std::uint64_t draws;  // the draws it made
+    };
+    virtual ~DrawRun() = default;
+    virtual End from(std::uint32_t state) = 0;
+};
 
 // What the game draws its random values from. The phases take this interface so that a test
 // can script the values and count the draws.
@@ -16,10 +27,9 @@ class RandomSource {
     virtual ~RandomSource() = default;
     // A value in [0, 1), a whole multiple of 2^-31; it enters formulas unrounded.
     virtual Extended nextRandom() = 0;
-    // The game's own generator behind this source, when there is one: the loops that make
-    // millions of draws in a turn then work on its integer draws and skip the draws that decide
-    // nothing. A scripted source has none, and gets every draw one by one.
-    virtual Generator* generator() { return nullptr; }
+    // Makes a run of draws. The game's generator hands it its state; a test's source makes the
+    // run's draws its own way, one value at a time.
+    virtual void make(DrawRun& run) = 0;
 };
 
 // One step of the generator, s -> multiplier * s + increment (mod 2^32), and any number of steps
@@ -77,20 +87,16 @@ class Generator : public RandomSource {
         return state_ >> 1;
     }
 
-    // Advances over `draws` draws, as if each had been made.
-    void skip(std::uint64_t draws) {
-        state_ = stepOver(draws).apply(state_);
-        draws_ += draws;
-    }
-
-    // Takes the generator to `state`, which `draws` further draws lead to from where it is: for
-    // the loops that follow the sequence by their own means.
+    // Takes the generator to `state`, which `draws` further draws lead to from where it is.
     void advanceTo(std::uint32_t state, std::uint64_t draws) {
         state_ = state;
         draws_ += draws;
     }
 
-    Generator* generator() override { return this; }
+    void make(DrawRun& run) override {
+        const DrawRun::End end = run.from(state_);
+        advanceTo(end.state, end.draws);
+    }
 
     std::uint32_t state() const { return state_; }
     void setState(std::uint32_t state) { state_ = state; }

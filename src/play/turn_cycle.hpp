@@ -5,7 +5,7 @@
 
 #include "console/console.hpp"
 #include "game/game_state.hpp"
-#include "numerics/draw_segments.hpp"
+#include "game/plague/draw_segments.hpp"
 #include "numerics/random.hpp"
 
 namespace numenhold {

@@ -68,14 +68,11 @@ namespace {
 TEST(GeneratorJumps, AStepOverManyDrawsIsThoseDrawsMadeOneByOne) {
     for (std::uint64_t n :
          {0ull, 1ull, 2ull, 7ull, 64ull, 1000ull, 123457ull, 4294967296ull, 4294967297ull}) {
-        Generator jumped(12345);
-        jumped.skip(n);
         Generator stepped(12345);
         for (std::uint64_t i = 0; i < n % 4294967296ull; ++i) {
             stepped.nextRandom();
         }
-        EXPECT_EQ(jumped.state(), stepped.state()) << n;
-        EXPECT_EQ(jumped.draws(), n);
+        EXPECT_EQ(stepOver(n).apply(12345), stepped.state()) << n;
     }
 }
 

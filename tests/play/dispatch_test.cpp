@@ -8,12 +8,13 @@
 #include "game/game_state.hpp"
 #include "numerics/random.hpp"
 #include "play/turn_cycle.hpp"
+#include "support/literal_draws.hpp"
 #include "support/test_console.hpp"
 
 namespace numenhold {
 namespace {
 
-class RecordingRandom : public RandomSource {
+class RecordingRandom : public testing::OneValueAtATime {
   public:
     explicit RecordingRandom(std::uint32_t state) : generator_(state) {}
     Extended nextRandom() override {

@@ -10,19 +10,9 @@
 
 #include "numerics/numbers.hpp"
 #include "numerics/random.hpp"
+#include "support/literal_draws.hpp"
 
 namespace numenhold::testing {
-
-// The generator seen only through nextRandom: the phases then make every draw one by one, as
-// they are written.
-class DrawsOneByOne : public RandomSource {
-  public:
-    explicit DrawsOneByOne(Generator& generator) : generator_(generator) {}
-    Extended nextRandom() override { return generator_.nextRandom(); }
-
-  private:
-    Generator& generator_;
-};
 
 class AwkwardValues {
   public:

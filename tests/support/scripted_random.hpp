@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "numerics/random.hpp"
+#include "support/literal_draws.hpp"
 
 namespace numenhold::testing {
 
-class ScriptedRandom : public RandomSource {
+class ScriptedRandom : public OneValueAtATime {
   public:
     ScriptedRandom(std::initializer_list<Extended> values) : values_(values) {}
     // For scripts built up in a test, such as many rolls of the same kind.

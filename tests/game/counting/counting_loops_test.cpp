@@ -1,6 +1,6 @@
-// The fast forms of the counting loops and of the draw loops against their literal steps, on
-// values of every kind: whole, fractional, negative, tiny, huge, near 2^23, 2^24 and 2^25, and
-// FMAX. Bit for bit: every field, the generator's state and the number of draws.
+// The counting loops as the game runs them against their literal steps, on values of every kind:
+// whole, fractional, negative, tiny, huge, near 2^23, 2^24 and 2^25, and FMAX. Bit for bit: every
+// field, the generator's state and the number of draws.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,7 +26,6 @@ namespace numenhold {
 namespace {
 
 using testing::AwkwardValues;
-using testing::DrawsOneByOne;
 using testing::WholeStates;
 
 constexpr double kEndless = std::numeric_limits<double>::infinity();
@@ -357,117 +356,6 @@ TEST(CountingLoops, TheLongRunsMatchTheLiteralSteps) {
         c.literal(literal);
         c.fast(fast);
         testing::expectSameBits(fast, literal, c.start);
-    }
-}
-
-// --- The draw loops: the same phase on the generator and on its draws one by one.
-
-void expectSameTurnPart(const std::function<void(GameState&, RandomSource&)>& part,
-                        const GameState& start, std::uint32_t seed) {
-    Generator onTheGenerator(seed);
-    Generator oneByOne(seed);
-    DrawsOneByOne literalSource(oneByOne);
-    GameState fast = start;
-    GameState literal = start;
-    part(fast, onTheGenerator);
-    part(literal, literalSource);
-    testing::expectSameBits(fast, literal, start);
-    EXPECT_EQ(onTheGenerator.state(), oneByOne.state());
-    EXPECT_EQ(onTheGenerator.draws(), oneByOne.draws());
-}
-
-TEST(FastForms, PlagueRollsMatchTheDrawsOneByOne) {
-    AwkwardValues values{7};
-    for (int i = 0; i < 3000 && !::testing::Test::HasFailure(); ++i) {
-        GameState g;
-        for (int j = 0; j < 6; ++j) {
-            occupation(g, j) = values.chance(35) ? 0 : values.modest();
-        }
-        if (values.chance(10)) {
-            occupation(g, values.pick(0, 5)) = 0.5f;  // nobody whole in that occupation
-        }
-        g.doctors = values.chance(50) ? static_cast<float>(values.pick(0, 110)) : g.doctors;
-        g.plague = values.chance(70) ? 10.0f : 0.0f;
-        expectSameTurnPart(runPlaguePhase, g, static_cast<std::uint32_t>(i) * 2654435761u);
-    }
-}
-
-TEST(FastForms, PlagueRollsThatChangeNobodyMatchTheDrawsOneByOne) {
-    // Rolls in bulk, for every mix of the six occupations. With doctors among them, more than
-    // 100 of them save everyone and the counts can be modest, so there are many rolls. Without,
-    // the counts must be too large for a death to change them; one occupation below 0 takes
-    // their sum back to a few, so that the rolls stay few but still go by the mix.
-    constexpr float kVast = 0x1p100f;
-    for (std::uint32_t present = 1; present < 64 && !::testing::Test::HasFailure(); ++present) {
-        GameState g;
-        g.plague = 5;
-        const bool withDoctors = (present >> 2 & 1u) != 0;
-        int vast = 0;
-        for (int j = 0; j < 6; ++j) {
-            if ((present >> j & 1u) == 0) {
-                occupation(g, j) = 0.75f;
-            } else if (withDoctors) {
-                occupation(g, j) = j == 2 ? 150.0f : static_cast<float>(700 * (j + 1));
-            } else {
-                occupation(g, j) = kVast;
-                ++vast;
-            }
-        }
-        if (!withDoctors && present != 0x3F) {
-            for (int j = 0; j < 6; ++j) {
-                if ((present >> j & 1u) == 0) {
-                    occupation(g, j) = -static_cast<float>(vast) * kVast;
-                    break;
-                }
-            }
-        }
-        expectSameTurnPart(runPlaguePhase, g, present * 40503u);
-    }
-}
-
-TEST(FastForms, LongPlaguesWithDeathsMatchTheDrawsOneByOne) {
-    // Hundreds of thousands of rolls that kill: whole and fractional counts, doctors who die
-    // and so save fewer, occupations that empty on the way, and counts too small to be counted
-    // in the integer total.
-    struct Case {
-        float civilians, farmers, doctors, soldiers, woodcutters, firefighters;
-    };
-    const Case cases[] = {
-        {300000, 0, 0, 0, 0, 0},
-        {250000.5f, 1000.25f, 60, 0, 3, 0},
-        {0.5f, 120000, 99.5f, 7, 0, 40000.125f},
-        {200000, 5, 2, 1e-30f, 0, 0},
-        {150000, 150000, 150000, 150000, 150000, 150000},
-    };
-    for (const Case& c : cases) {
-        GameState g;
-        g.civilians = c.civilians;
-        g.farmers = c.farmers;
-        g.doctors = c.doctors;
-        g.soldiers = c.soldiers;
-        g.woodcutters = c.woodcutters;
-        g.firefighters = c.firefighters;
-        g.plague = 50;
-        expectSameTurnPart(runPlaguePhase, g, 424242u);
-    }
-}
-
-TEST(FastForms, BirthTrialsMatchTheDrawsOneByOne) {
-    AwkwardValues values{11};
-    int mostTrials = 0;
-    for (int i = 0; i < 2000 && !::testing::Test::HasFailure(); ++i) {
-        GameState g;
-        g.startFollowers = values.next();
-        g.followers = values.chance(30) ? values.modest() : 0;
-        g.civilians = values.next();
-        g.doctors = values.chance(60) ? static_cast<float>(values.pick(-1, 102)) : values.next();
-        // Up to a few thousand trials, and now and then the most a turn makes.
-        const double gain = double{g.civilians} + double{g.doctors} - double{g.startFollowers};
-        if (gain > 5000 && !(gain >= 0x1p25 && mostTrials < 2)) {
-            continue;
-        }
-        mostTrials += gain > 5000 ? 1 : 0;
-        expectSameTurnPart(runTurnClose, g, static_cast<std::uint32_t>(i) * 69069u + 5u);
     }
 }
 

@@ -2,7 +2,7 @@
 // draws one by one: for each segment, a roll begins at its first draw, a miss takes one draw, a
 // hit its victim draw and six save draws, and a death is a hit on a counted face whose own save
 // draw fails.
-#include "numerics/draw_segments.hpp"
+#include "game/plague/draw_segments.hpp"
 
 #include <gtest/gtest.h>
 

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <span>
 
+#include "numerics/random.hpp"
+
 namespace numenhold::drawSegments {
 
 // The segments parsed together: enough lanes for the widest vector unit to keep its multiplier
@@ -27,6 +29,13 @@ inline constexpr std::uint32_t kLongestSegment = 7 * 8192;
 // The faces of six as ranges of the generator state: face f holds the states from
 // faceStart(f) to faceStart(f + 1) - 1 (faceStart(6) is 2^32).
 std::uint64_t faceStart(std::uint32_t face);
+
+// A save draw fails, and its victim dies, when its whole part of 100 * value is 100 -
+// `failingSaves` or more (0 to 100 of the hundred saves fail): when its 31 bits are at least
+// this.
+constexpr std::uint32_t leastFailingSave(std::uint32_t failingSaves) {
+    return static_cast<std::uint32_t>((std::uint64_t{100 - failingSaves} * kDrawSpan + 99) / 100);
+}
 
 // What a roll looks for and what it decides, in the form the lanes test it. The lanes keep a
 // state x as y = x - origin, where origin is 2^31 below the first wanted state: taken as a
@@ -52,7 +61,6 @@ struct Plan {
     std::array<std::uint32_t, 6> countedFace{};
     std::array<std::uint32_t, 6> faceOffset{};
     std::array<std::uint32_t, 6> faceLimit{};  // the least signed number for the counters not used
-    bool onlyFace = false;                     // the one counted face is all that is wanted
     // Where every counted hit kills, the deaths on a counted face come from counts of the hits
     // from a threshold on (y taken as a signed number at least threshold[t]): counted face c's
     // are count fromCount[c] less count toCount[c], where count 0 is every hit, count t + 1

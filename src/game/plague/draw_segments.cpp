@@ -1,10 +1,11 @@
-#include "numerics/draw_segments.hpp"
+#include "game/plague/draw_segments.hpp"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <iterator>
 
+#include "game/plague/lane_vectors.hpp"
 #include "numerics/random.hpp"
 
 // On x86 the parse is made for AVX-512, AVX2 and the SSE2 baseline, each with the vectors and
@@ -28,24 +29,6 @@
 
 namespace numenhold::drawSegments {
 namespace {
-
-template <int kLanes>
-struct VectorsOf;  // the vector types of kLanes lanes of 32 bits
-template <>
-struct VectorsOf<4> {
-    using Unsigned = std::uint32_t __attribute__((vector_size(16)));
-    using Signed = std::int32_t __attribute__((vector_size(16)));
-};
-template <>
-struct VectorsOf<8> {
-    using Unsigned = std::uint32_t __attribute__((vector_size(32)));
-    using Signed = std::int32_t __attribute__((vector_size(32)));
-};
-template <>
-struct VectorsOf<16> {
-    using Unsigned = std::uint32_t __attribute__((vector_size(64)));
-    using Signed = std::int32_t __attribute__((vector_size(64)));
-};
 
 // How one form parses: lanes per vector, the vector registers it has, and whether it blends by
 // a mask in one instruction.
@@ -113,6 +96,24 @@ template <class Vector>
     return (mask & (ifSet - otherwise)) + otherwise;
 }
 
+// How a kind of parse counts the deaths, without branches, on counters fixed when it is compiled
+// so that they stay in registers:
+// - from thresholds: every counted hit kills (no save is looked at), and each counter counts
+//   the hits from a threshold of the state on; a face's deaths are the difference of two counts;
+// - on their faces: each counter's hits on its own face whose save draws fail. (Where only one
+//   face is wanted its test is not needed, but leaving it out saves no measurable time.)
+enum class Deaths { kFromThresholds, kOnTheirFaces };
+
+// One kind of parse: the runs of wanted faces it tests (0 when every face is wanted), and how
+// many counters count the deaths in which way.
+template <int kRangesTested, Deaths kDeathsCounted, int kCounters>
+struct Kind {
+    static constexpr int kRanges = kRangesTested;
+    static constexpr int kCounted = kCounters;
+    static constexpr bool kSaves = kDeathsCounted == Deaths::kOnTheirFaces;
+    static constexpr bool kAbove = kDeathsCounted == Deaths::kFromThresholds;
+};
+
 // Everything a group of kTogether vectors keeps while it parses; kCounted is its number of
 // counters (of deaths on a face, or of hits from a threshold on), fixed so that they stay in
 // registers.
@@ -162,32 +163,29 @@ template <class S, bool kMasked>
 // kMasked, a lane already past its segment's end moves on too but counts nothing, and the
 // lanes count their rolls and the draws left; without, the caller works both out afterwards
 // from where the lanes got to.
-template <class S, int kRanges, bool kSaves, int kCounted, bool kFaceTest, bool kAbove,
-          int kTogether, bool kMasked>
+template <class S, class K, int kTogether, bool kMasked>
 [[gnu::always_inline]] inline void step(const Plan& plan,
-                                        LaneState<S, kTogether, kCounted>& lanes) {
+                                        LaneState<S, kTogether, K::kCounted>& lanes) {
     using Vector = typename S::Vector;
 #pragma GCC unroll 8
     for (int v = 0; v < kTogether; ++v) {
         const Vector y = lanes.y[v];
-        Vector hit = wanted<S, kRanges>(plan, y);
+        Vector hit = wanted<S, K::kRanges>(plan, y);
         Vector active{};
         if constexpr (kMasked) {
             active = positive<S>(lanes.left[v]);
             hit &= active;
         }
 #pragma GCC unroll 8
-        for (int c = 0; c < kCounted; ++c) {
+        for (int c = 0; c < K::kCounted; ++c) {
             // Without branches: a counter the plan does not use has an empty range, and one
             // that counts hits from a threshold on is read only if the plan uses it.
             Vector dies = hit;
-            if constexpr (kAbove) {
+            if constexpr (K::kAbove) {
                 dies &= atLeast<S>(y, plan.threshold[c]);
             }
-            if constexpr (kFaceTest) {
+            if constexpr (K::kSaves) {
                 dies &= below<S>(y - plan.faceOffset[c], plan.faceLimit[c]);
-            }
-            if constexpr (kSaves) {
                 const Vector save = plan.saveMultiplier[c] * y + plan.saveIncrement[c];
                 dies &= atLeast<S>(save, plan.killingSave);
             }
@@ -268,12 +266,12 @@ template <int kCounted>
 }
 
 // The vectors from lane `first` on, kTogether of them.
-template <class S, int kRanges, bool kSaves, int kCounted, bool kFaceTest, bool kAbove,
-          int kTogether>
+template <class S, class K, int kTogether>
 [[gnu::always_inline]] inline void parseGroup(const Plan& plan, const States& states, int first,
                                               Parsed& parsed) {
     using Vector = typename S::Vector;
     constexpr int kLanes = S::kLanes;
+    constexpr int kCounted = K::kCounted;
     LaneState<S, kTogether, kCounted> lanes;
 #pragma GCC unroll 8
     for (int v = 0; v < kTogether; ++v) {
@@ -297,7 +295,7 @@ template <class S, int kRanges, bool kSaves, int kCounted, bool kFaceTest, bool 
             from[v] = lanes.y[v];
         }
         for (std::uint32_t i = 0; i < steps; ++i) {
-            step<S, kRanges, kSaves, kCounted, kFaceTest, kAbove, kTogether, false>(plan, lanes);
+            step<S, K, kTogether, false>(plan, lanes);
         }
 #pragma GCC unroll 8
         for (int v = 0; v < kTogether; ++v) {
@@ -310,7 +308,7 @@ template <class S, int kRanges, bool kSaves, int kCounted, bool kFaceTest, bool 
     while (anyLeft(lanes)) {
 #pragma GCC unroll 1
         for (int i = 0; i < 8; ++i) {
-            step<S, kRanges, kSaves, kCounted, kFaceTest, kAbove, kTogether, true>(plan, lanes);
+            step<S, K, kTogether, true>(plan, lanes);
         }
     }
 #pragma GCC unroll 8
@@ -320,7 +318,7 @@ template <class S, int kRanges, bool kSaves, int kCounted, bool kFaceTest, bool 
         const Vector overshoot = Vector{} - lanes.left[v];
         std::memcpy(parsed.rolls.data() + at, &rolls, sizeof(Vector));
         std::memcpy(parsed.overshoot.data() + at, &overshoot, sizeof(Vector));
-        if constexpr (kAbove) {
+        if constexpr (K::kAbove) {
             // Counts of hits from a threshold on: all of them (the rolls), each counter's, none.
             Vector counts[kCounted + 2];
             counts[0] = rolls;
@@ -343,14 +341,13 @@ template <class S, int kRanges, bool kSaves, int kCounted, bool kFaceTest, bool 
     }
 }
 
-template <class S, int kRanges, bool kSaves, int kCounted, bool kFaceTest, bool kAbove>
+template <class S, class K>
 [[gnu::always_inline]] inline void parseAs(const Plan& plan, const States& first, Parsed& parsed) {
-    constexpr int kTogether = S::together(kCounted);
+    constexpr int kTogether = S::together(K::kCounted);
     constexpr int kGroup = S::kLanes * kTogether;
     static_assert(kSegments % kGroup == 0);
     for (int group = 0; group < kSegments; group += kGroup) {
-        parseGroup<S, kRanges, kSaves, kCounted, kFaceTest, kAbove, kTogether>(plan, first, group,
-                                                                               parsed);
+        parseGroup<S, K, kTogether>(plan, first, group, parsed);
     }
 }
 
@@ -360,14 +357,14 @@ template <class S, int kRanges, bool kSaves, int kCounted, bool kFaceTest, bool 
 // puts the WebAssembly together) makes the kinds one function again: the browser compiles a
 // function for speed only when it has run for a while, and one that held every kind would take
 // it longer than a turn.
-template <class Form, bool kSaves, int kCounted, bool kFaceTest, bool kAbove = false>
+template <class Form, Deaths kDeaths, int kCounters>
 void parseWithRanges(const Plan& plan, const States& first, Parsed& parsed) {
     using Parse = void (*)(const Plan&, const States&, Parsed&);
     static constexpr Parse kByRanges[] = {
-        &Form::template As<0, kSaves, kCounted, kFaceTest, kAbove>,
-        &Form::template As<1, kSaves, kCounted, kFaceTest, kAbove>,
-        &Form::template As<2, kSaves, kCounted, kFaceTest, kAbove>,
-        &Form::template As<3, kSaves, kCounted, kFaceTest, kAbove>,
+        &Form::template As<Kind<0, kDeaths, kCounters>>,
+        &Form::template As<Kind<1, kDeaths, kCounters>>,
+        &Form::template As<Kind<2, kDeaths, kCounters>>,
+        &Form::template As<Kind<3, kDeaths, kCounters>>,
     };
     kByRanges[std::clamp(plan.ranges, 0, 3)](plan, first, parsed);
 }
@@ -379,26 +376,20 @@ void parse(const Plan& plan, const States& first, Parsed& parsed) {
         // its first state on less those from the next wanted face's on.
         switch (plan.thresholds) {
             case 0:
-                return parseWithRanges<Form, false, 0, false, true>(plan, first, parsed);
+                return parseWithRanges<Form, Deaths::kFromThresholds, 0>(plan, first, parsed);
             case 1:
-                return parseWithRanges<Form, false, 1, false, true>(plan, first, parsed);
+                return parseWithRanges<Form, Deaths::kFromThresholds, 1>(plan, first, parsed);
             case 2:
-                return parseWithRanges<Form, false, 2, false, true>(plan, first, parsed);
+                return parseWithRanges<Form, Deaths::kFromThresholds, 2>(plan, first, parsed);
             default:
-                return parseWithRanges<Form, false, 5, false, true>(plan, first, parsed);
+                return parseWithRanges<Form, Deaths::kFromThresholds, 5>(plan, first, parsed);
         }
     }
-    if (plan.counted == 1 && plan.onlyFace) {
-        parseWithRanges<Form, true, 1, false>(plan, first, parsed);
-    } else if (plan.counted == 1) {
-        parseWithRanges<Form, true, 1, true>(plan, first, parsed);
+    if (plan.counted == 1) {
+        parseWithRanges<Form, Deaths::kOnTheirFaces, 1>(plan, first, parsed);
     } else {
-        parseWithRanges<Form, true, 6, true>(plan, first, parsed);
+        parseWithRanges<Form, Deaths::kOnTheirFaces, 6>(plan, first, parsed);
     }
-}
-
-bool everywhere() {
-    return true;
 }
 
 // Four lanes of 128 bits: SSE2, NEON, SIMD128; NEON has 32 registers, and NEON and SIMD128
@@ -411,9 +402,9 @@ struct Narrow {
 #else
     using Lanes = Shape<4, 16, false>;
 #endif
-    template <int kRanges, bool kSaves, int kCounted, bool kFaceTest, bool kAbove>
+    template <class K>
     [[gnu::noinline]] static void As(const Plan& plan, const States& first, Parsed& parsed) {
-        parseAs<Lanes, kRanges, kSaves, kCounted, kFaceTest, kAbove>(plan, first, parsed);
+        parseAs<Lanes, K>(plan, first, parsed);
     }
 };
 
@@ -425,19 +416,19 @@ void parseBaseline(const Plan& plan, const States& first, Parsed& parsed) {
 // AVX2: sixteen registers of eight lanes; AVX-512: thirty-two of sixteen.
 struct Avx2 {
     using Lanes = Shape<8, 16, true>;
-    template <int kRanges, bool kSaves, int kCounted, bool kFaceTest, bool kAbove>
+    template <class K>
     [[gnu::noinline, gnu::target("avx2")]] static void As(const Plan& plan, const States& first,
                                                           Parsed& parsed) {
-        parseAs<Lanes, kRanges, kSaves, kCounted, kFaceTest, kAbove>(plan, first, parsed);
+        parseAs<Lanes, K>(plan, first, parsed);
     }
 };
 
 struct Avx512 {
     using Lanes = Shape<16, 32, true>;
-    template <int kRanges, bool kSaves, int kCounted, bool kFaceTest, bool kAbove>
+    template <class K>
     [[gnu::noinline, gnu::target("avx512f")]] static void As(const Plan& plan, const States& first,
                                                              Parsed& parsed) {
-        parseAs<Lanes, kRanges, kSaves, kCounted, kFaceTest, kAbove>(plan, first, parsed);
+        parseAs<Lanes, K>(plan, first, parsed);
     }
 };
 
@@ -447,14 +438,6 @@ void parseAvx2(const Plan& plan, const States& first, Parsed& parsed) {
 
 void parseAvx512(const Plan& plan, const States& first, Parsed& parsed) {
     parse<Avx512>(plan, first, parsed);
-}
-
-bool hasAvx2() {
-    return __builtin_cpu_supports("avx2");
-}
-
-bool hasAvx512() {
-    return __builtin_cpu_supports("avx512f");
 }
 
 constexpr Variant kVariants[] = {
@@ -481,109 +464,6 @@ void parseWidest(const Plan& plan, const States& first, Parsed& parsed) {
 #endif
 
 }  // namespace
-
-std::uint64_t faceStart(std::uint32_t face) {
-    // The least 31-bit value whose face of six is f, doubled: the states' top 31 bits are the draw.
-    return 2 * ((std::uint64_t{face} * kDrawSpan + 5) / 6);
-}
-
-Plan makePlan(std::uint32_t wanted, std::uint32_t counted,
-              const std::array<std::uint32_t, 6>& saveDraw, std::uint32_t failingSaves,
-              std::uint32_t length) {
-    constexpr std::uint32_t kHalf = 0x80000000u;  // 2^31: from unsigned order to signed
-    Plan plan;
-    plan.length = length;
-    std::uint32_t base = 0;  // the first wanted state
-    for (std::uint32_t face = 0; face < 6;) {
-        if ((wanted >> face & 1u) == 0) {
-            ++face;
-            continue;
-        }
-        std::uint32_t end = face;
-        while (end < 6 && (wanted >> end & 1u) != 0) {
-            ++end;
-        }
-        const auto start = static_cast<std::uint32_t>(faceStart(face));
-        if (plan.ranges == 0) {
-            base = start;
-        }
-        plan.offset[plan.ranges] = start - base;
-        plan.limit[plan.ranges] =
-            static_cast<std::uint32_t>(faceStart(end) - faceStart(face)) + kHalf;
-        ++plan.ranges;
-        face = end;
-    }
-    if ((wanted & 0x3Fu) == 0x3Fu) {
-        plan.ranges = 0;  // every state: more than 32 bits can say
-        base = 0;
-    }
-    plan.origin = base - kHalf;
-    // y = x - origin: the step's multiplier * x + increment - origin, from y.
-    const auto relative = [&](GeneratorStep step) {
-        return GeneratorStep{step.multiplier,
-                             step.multiplier * plan.origin + step.increment - plan.origin};
-    };
-    const GeneratorStep miss = relative(kOneDraw);
-    const GeneratorStep hit = relative(stepOver(7));
-    plan.missMultiplier = miss.multiplier;
-    plan.missIncrement = miss.increment;
-    plan.hitMultiplier = hit.multiplier;
-    plan.hitIncrement = hit.increment;
-    for (std::uint32_t bit = 0; bit < 16; ++bit) {
-        const GeneratorStep leap = relative(stepOver(std::uint64_t{1} << bit));
-        plan.leapMultiplier[bit] = leap.multiplier;
-        plan.leapIncrement[bit] = leap.increment;
-    }
-    plan.faceLimit.fill(kHalf);  // nothing is below the least signed number
-    // The counts of hits from a face's first state on that the deaths need without saves: 0 is
-    // every hit (from the first wanted face on), 1 to 5 the thresholds, 6 none.
-    const auto countFrom = [&](std::uint32_t face) {
-        while (face < 6 && (wanted >> face & 1u) == 0) {
-            ++face;
-        }
-        if (face == 6) {
-            return 6;
-        }
-        const std::uint32_t threshold = static_cast<std::uint32_t>(faceStart(face)) - base + kHalf;
-        if (threshold == kHalf) {
-            return 0;
-        }
-        for (int t = 0; t < plan.thresholds; ++t) {
-            if (plan.threshold[t] == threshold) {
-                return t + 1;
-            }
-        }
-        plan.threshold[plan.thresholds] = threshold;
-        return ++plan.thresholds;
-    };
-    const bool oneFace = std::has_single_bit(wanted & 0x3Fu);
-    for (std::uint32_t face = 0; face < 6; ++face) {
-        if ((counted >> face & 1u) == 0 || (wanted >> face & 1u) == 0) {
-            continue;
-        }
-        const int c = plan.counted++;
-        plan.countedFace[c] = face;
-        plan.faceOffset[c] = static_cast<std::uint32_t>(faceStart(face)) - base;
-        plan.faceLimit[c] =
-            static_cast<std::uint32_t>(faceStart(face + 1) - faceStart(face)) + kHalf;
-        plan.onlyFace = oneFace;
-        plan.fromCount[c] = countFrom(face);
-        plan.toCount[c] = countFrom(face + 1);
-        // The save draw's state from the hit's, 2^31 up: its multiplier * (y + origin) +
-        // increment + 2^31.
-        const GeneratorStep save = stepOver(saveDraw[face]);
-        plan.saveMultiplier[c] = save.multiplier;
-        plan.saveIncrement[c] = save.multiplier * plan.origin + save.increment + kHalf;
-    }
-    // A save s = floorOf(100 * value + 1) kills when s >= 101 - failingSaves, that is when the
-    // draw's whole part of 100 * value is m = 100 - failingSaves or more: when its 31 bits are
-    // at least ceil(m * 2^31 / 100).
-    const std::uint32_t m = 100 - failingSaves;
-    plan.saves = m > 0;
-    plan.killingSave =
-        static_cast<std::uint32_t>(2 * ((std::uint64_t{m} * kDrawSpan + 99) / 100)) + kHalf;
-    return plan;
-}
 
 #if NUMENHOLD_X86_VARIANTS && defined(NUMENHOLD_TARGET_CLONES)
 // The widest form this machine runs, picked by the compiler's function multiversioning when the

@@ -1,74 +1,20 @@
-// Plague: with no plague running an outbreak is rolled; an outbreak or a running plague kills
-// followers one roll at a time, doctors saving some; a new outbreak is given its level, and the
-// doctors bring the level down.
-//
-// The phase's rule comes first, step by step. Below it are the victim rolls as they are
-// written, one draw at a time, and then the same rolls on the generator's integer draws, which
-// give the same results at a cost that does not grow with the rolls the way the literal ones do.
+// The victim rolls on the generator's integer draws (see victim_rolls.hpp): they give the same
+// results as the rolls made one draw at a time, at a cost that does not grow with the rolls the
+// way the literal ones do. The followers are recounted only where the rolls must look afresh.
+#include "game/plague/victim_rolls.hpp"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <limits>
 
 #include "game/counting/removal_passes.hpp"
-#include "game/phases.hpp"
 #include "numerics/draw_search.hpp"
-#include "numerics/draw_segments.hpp"
-#include "numerics/statement_locations.hpp"
 #include "numerics/unit_steps.hpp"
 
 namespace numenhold {
 namespace {
-
-Extended outbreakThreshold(const GameState& g);
-bool victimRollsOneByOne(GameState& g, RandomSource& random);
-bool victimRollsOnTheGenerator(GameState& g, Generator& generator, drawSegments::Parse parse);
-
-}  // namespace
-
-void runPlaguePhase(GameState& g, RandomSource& random) {
-    runPlaguePhaseWith(g, random, drawSegments::parseSegments);
-}
-
-void runPlaguePhaseWith(GameState& g, RandomSource& random, drawSegments::Parse parse) {
-    g.choice = 0;
-
-    if (g.plague <= 0) {
-        g.followers = store(headCount(g));
-        g.choice = store(outbreakThreshold(g));
-        const Extended outbreak = floorOf((Extended(2) + g.choice) * random.nextRandom());
-        if (outbreak < g.choice) {
-            return;
-        }
-        g.choice = 0;
-    }
-
-    g.followers = store(headCount(g));
-    g.amount = store(floorOf(g.followers / (3 + floorOf(2 * random.nextRandom()))));
-
-    // choice counts the rolls made; amount + 1 of them are made.
-    Generator* generator = random.generator();
-    const bool followersLeft = generator != nullptr
-                                   ? victimRollsOnTheGenerator(g, *generator, parse)
-                                   : victimRollsOneByOne(g, random);
-    if (!followersLeft) {
-        return;
-    }
-
-    if (g.plague == 0) {
-        g.plague = store(floorOf(250 * random.nextRandom()));
-    }
-    if (g.plague > 0) {
-        g.plague = store(Extended{g.plague} - g.doctors);
-    }
-}
-
-namespace {
-
-// Beyond this many victim rolls in one turn the rest are not made: the count of rolls, kept in
-// single precision, stops growing at 2^24, and with it the test that ends them.
-constexpr std::uint32_t kMostVictimRolls = (std::uint32_t{1} << 24) + 1;
 
 // The occupations by the face of the victim draw: face f is occupation number f + 1.
 constexpr std::array<OccupationField, 6> kByFace{&GameState::civilians,   &GameState::farmers,
@@ -76,77 +22,12 @@ constexpr std::array<OccupationField, 6> kByFace{&GameState::civilians,   &GameS
                                                  &GameState::woodcutters, &GameState::firefighters};
 constexpr std::uint32_t kDoctorsFace = 2;
 
-// The six save draws go by occupation number 1, 2, 4, 3, 5, 6: how many draws after the victim
-// draw each face's own save draw comes.
-constexpr std::array<std::uint32_t, 6> kSaveDrawOfFace{1, 2, 4, 3, 5, 6};
-
-float& occupationNumbered(GameState& g, int number) {
-    return g.*kByFace[static_cast<std::size_t>(number - 1)];
-}
-
 // Fractional counts can leave every occupation below 1 while the followers still add up to
 // something; a victim draw could then never find anyone.
 bool anyoneToStrike(const GameState& g) {
     return g.civilians >= 1 || g.farmers >= 1 || g.doctors >= 1 || g.soldiers >= 1 ||
            g.woodcutters >= 1 || g.firefighters >= 1;
 }
-
-// A settlement of fewer than a hundred counts as one hundred in the doctors' share.
-Extended outbreakThreshold(const GameState& g) {
-    if (g.followers < 1) {
-        return 0;
-    }
-    Extended hundreds = intQuotient(g.followers, 100, statementLocation::kFollowerHundreds);
-    if (hundreds == 0) {
-        hundreds = 1;
-    }
-    return 20 + intQuotient(g.doctors, hundreds, statementLocation::kDoctorsPerHundred);
-}
-
-// --- The rolls as they are written.
-
-// The save draws of one roll, always all six, by occupation number 1, 2, 4, 3, 5, 6. Only the
-// draw of the struck occupation decides anything; the other five are made to keep the sequence.
-void rollSaves(GameState& g, RandomSource& random, int victimJob) {
-    for (int number : {1, 2, 4, 3, 5, 6}) {
-        const Extended value = random.nextRandom();
-        if (number == victimJob && floorOf(100 * value + 1) >= g.doctors) {
-            float& struck = occupationNumbered(g, number);
-            struck = store(Extended{struck} - 1);
-        }
-    }
-}
-
-// The rolls one draw at a time. `amount` + 1 rolls, each counted in `choice`. False when they
-// ended for want of followers.
-bool victimRollsOneByOne(GameState& g, RandomSource& random) {
-    for (std::uint32_t rolls = 0; rolls < kMostVictimRolls;) {
-        g.followers = store(headCount(g));
-        if (g.followers == 0) {
-            return false;  // nobody left: no level is drawn and none is lowered
-        }
-        if (!anyoneToStrike(g)) {
-            break;
-        }
-        g.victimJob = store(1 + floorOf(6 * random.nextRandom()));
-        const int victimJob = static_cast<int>(g.victimJob);
-        if (occupationNumbered(g, victimJob) < 1) {
-            continue;  // an empty occupation: drawn again, and not counted as a roll
-        }
-        rollSaves(g, random, victimJob);
-        ++rolls;
-        g.choice = store(Extended{g.choice} + 1);
-        if (!(g.choice <= g.amount)) {
-            break;
-        }
-    }
-    return true;
-}
-
-// --- The same rolls on the generator's integer draws. A victim draw on an empty occupation is
-// passed over with the other misses; of the save draws only the struck occupation's is formed,
-// and only where a death can change a count; the followers are recounted only where the rolls
-// must look afresh.
 
 // The rolls `amount` allows: the count in `choice`, from 0, reaches 2^24 and stays there.
 std::uint32_t rollsAllowed(const GameState& g) {
@@ -177,11 +58,18 @@ struct Settlement {
     std::uint32_t present = 0;     // faces of the occupations holding 1 or more
     std::uint32_t changeable = 0;  // of those, the ones a failed save lowers
     std::uint32_t failingSaves = 0;
+    std::uint32_t leastFailingSave = 0;  // the save draw's bits from which it fails
 };
+
+// Doctors die too, and fewer doctors save fewer.
+void setDoctors(Settlement& s, float doctors) {
+    s.failingSaves = failingSavesAgainst(doctors);
+    s.leastFailingSave = drawSegments::leastFailingSave(s.failingSaves);
+}
 
 Settlement survey(const GameState& g) {
     Settlement s;
-    s.failingSaves = failingSavesAgainst(g.doctors);
+    setDoctors(s, g.doctors);
     for (std::uint32_t face = 0; face < 6; ++face) {
         const float count = g.*kByFace[face];
         if (count >= 1) {
@@ -306,8 +194,6 @@ class RollsBetweenLooks {
     Place place() const { return at_; }
     std::uint32_t made() const { return made_; }
     std::uint32_t lastFace() const { return lastFace_; }
-    // True when the rolls stopped early: an occupation fell below 1 or nobody is counted.
-    bool mustLookAgain() const { return mustLookAgain_; }
 
     // The followers as the last roll counted them, before it struck.
     float followersAtLastRoll() const {
@@ -353,7 +239,7 @@ class RollsBetweenLooks {
             return false;
         }
         const std::uint32_t save = kStepsAhead[kSaveDrawOfFace[hit.face] - 1].apply(hit.state) >> 1;
-        return wholeOfScaledDraw(save, 100) >= 100 - settlement_.failingSaves;
+        return save >= settlement_.leastFailingSave;
     }
 
     void count(Tally& tally, const Hit& hit) const {
@@ -379,7 +265,7 @@ class RollsBetweenLooks {
         beforeLastDeath_ = struck;
         struck = unitStep(struck, UnitStep::kDown);
         if (hit.face == kDoctorsFace) {
-            settlement_.failingSaves = failingSavesAgainst(g_.doctors);  // fewer doctors save fewer
+            setDoctors(settlement_, g_.doctors);
         }
         // A walked segment's last roll can reach past its end, beyond the deaths it was judged by.
         if (watchTotal_ && (recountEachDeath_ || hit.draw >= walkEnd_)) {
@@ -546,23 +432,21 @@ class RollsBetweenLooks {
     float beforeLastDeath_ = 0;
 };
 
-bool victimRollsOnTheGenerator(GameState& g, Generator& generator, drawSegments::Parse parse) {
+}  // namespace
+
+// Each pass ends where an occupation emptied or nobody is counted: the rolls look again.
+DrawRun::End VictimRolls::from(std::uint32_t state) {
+    GameState& g = g_;
     const std::uint32_t allowed = rollsAllowed(g);
-    Place at{1, generator.state()};
+    Place at{1, state};
     std::uint32_t rolls = 0;
     std::uint32_t lastFace = 0;
-    bool followersLeft = true;
-    // Each pass ends where an occupation emptied or nobody is counted: the rolls look again.
     while (rolls < allowed) {
         g.followers = store(headCount(g));
-        if (g.followers == 0) {
-            followersLeft = false;
+        if (g.followers == 0 || !anyoneToStrike(g)) {
             break;
         }
-        if (!anyoneToStrike(g)) {
-            break;
-        }
-        RollsBetweenLooks between(g, survey(g), at, allowed - rolls, parse);
+        RollsBetweenLooks between(g, survey(g), at, allowed - rolls, parse_);
         between.run();
         at = between.place();
         rolls += between.made();
@@ -573,9 +457,7 @@ bool victimRollsOnTheGenerator(GameState& g, Generator& generator, drawSegments:
         g.victimJob = store(Extended(lastFace + 1));
     }
     g.choice = afterUnitSteps(g.choice, UnitStep::kUp, rolls);
-    generator.advanceTo(at.before, at.draw - 1);
-    return followersLeft;
+    return {at.before, at.draw - 1};
 }
 
-}  // namespace
 }  // namespace numenhold

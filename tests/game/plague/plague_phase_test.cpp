@@ -67,6 +67,25 @@ void addRolls(std::vector<Extended>& script, int count, int number, int s) {
     }
 }
 
+// The phase played on `g` with every draw scripted; each must be drawn, and no more.
+void playScripted(GameState& g, const std::vector<Extended>& script) {
+    ScriptedRandom random{script};
+    runPlaguePhase(g, random);
+    EXPECT_TRUE(random.usedExactly()) << testing::describe(g);
+}
+
+// An outbreak drawn at threshold T, the divisor, `rolls` rolls on the civilians with every save
+// draw s, and then the level drawn, if one is given.
+std::vector<Extended> outbreakOnCivilians(int threshold, Extended divisor, int rolls, int s,
+                                          std::vector<int> level = {}) {
+    std::vector<Extended> script{outbreakDraw(threshold, threshold), divisor};
+    addRolls(script, rolls, 1, s);
+    for (int l : level) {
+        script.push_back(levelDraw(l));
+    }
+    return script;
+}
+
 TEST(PlaguePhase, OutbreakThresholdCountsDoctorsPerWholeHundredFollowers) {
     struct Case {
         People people;
@@ -82,12 +101,10 @@ TEST(PlaguePhase, OutbreakThresholdCountsDoctorsPerWholeHundredFollowers) {
         // r = T - 1 is below the threshold: no outbreak, and nothing more is drawn.
         GameState g = settlement(c.people, 0);
         g.amount = 77;
-        ScriptedRandom random{outbreakDraw(c.threshold - 1, c.threshold)};
-        runPlaguePhase(g, random);
+        playScripted(g, {outbreakDraw(c.threshold - 1, c.threshold)});
         EXPECT_EQ(g.choice, c.threshold) << g.followers << " followers";
         EXPECT_EQ(g.plague, 0);
         EXPECT_EQ(g.amount, 77);
-        EXPECT_TRUE(random.usedExactly());
     }
 }
 
@@ -95,39 +112,27 @@ TEST(PlaguePhase, ADrawAtTheThresholdBreaksOutAndDrawsTheLevel) {
     // 3 civilians and 2 doctors: T = 22. Victims 5 / 3 = 1, so two rolls, then a level of 100
     // lowered at once by the doctors.
     GameState g = settlement({.civilians = 3, .doctors = 2}, 0);
-    std::vector<Extended> script{outbreakDraw(22, 22), kDivisorThree};
-    addRolls(script, 2, 1, 100);
-    script.push_back(levelDraw(100));
-    ScriptedRandom random{script};
-    runPlaguePhase(g, random);
+    playScripted(g, outbreakOnCivilians(22, kDivisorThree, 2, 100, {100}));
     EXPECT_EQ(g.amount, 1);
     EXPECT_EQ(g.choice, 2);
     EXPECT_EQ(g.civilians, 1);
     EXPECT_EQ(g.plague, 98);
-    EXPECT_TRUE(random.usedExactly());
 }
 
 TEST(PlaguePhase, ANewLevelOfZeroLeavesNoPlague) {
     GameState g = settlement({.civilians = 3}, 0);
-    std::vector<Extended> script{outbreakDraw(20, 20), kDivisorFour};
-    addRolls(script, 1, 1, 1);
-    script.push_back(levelDraw(0));
-    ScriptedRandom random{script};
-    runPlaguePhase(g, random);
+    playScripted(g, outbreakOnCivilians(20, kDivisorFour, 1, 1, {0}));
     EXPECT_EQ(g.civilians, 2);
     EXPECT_EQ(g.plague, 0);
-    EXPECT_TRUE(random.usedExactly());
 }
 
 TEST(PlaguePhase, WithNobodyLeftTheOutbreakIsCertainAndNoLevelIsDrawn) {
     for (Extended outbreak : {0.0L, 0.99L}) {
         GameState g = settlement({}, 0);
-        ScriptedRandom random{outbreak, kDivisorThree};
-        runPlaguePhase(g, random);
+        playScripted(g, {outbreak, kDivisorThree});
         EXPECT_EQ(g.choice, 0);
         EXPECT_EQ(g.amount, 0);
         EXPECT_EQ(g.plague, 0);
-        EXPECT_TRUE(random.usedExactly());
     }
 }
 
@@ -143,12 +148,10 @@ TEST(PlaguePhase, AnActivePlagueRollsAThirdOrAQuarterOfTheFollowersAndOneMore) {
         GameState g = settlement({.civilians = c.civilians}, 50);
         std::vector<Extended> script{c.divisor};
         addRolls(script, static_cast<int>(c.amount) + 1, 1, 1);
-        ScriptedRandom random{script};
-        runPlaguePhase(g, random);
+        playScripted(g, script);
         EXPECT_EQ(g.amount, c.amount);
         EXPECT_EQ(g.civilians, c.left);
         EXPECT_EQ(g.plague, 50);  // no doctors to bring it down
-        EXPECT_TRUE(random.usedExactly()) << c.civilians << " civilians";
     }
 }
 
@@ -167,10 +170,8 @@ TEST(PlaguePhase, ADoctorSavesWhenTheDrawIsBelowTheirNumber) {
         for (int i = 0; i < rolls; ++i) {
             addRoll(script, 4, {100, 100, c.save, 100, 100, 100});
         }
-        ScriptedRandom random{script};
-        runPlaguePhase(g, random);
+        playScripted(g, script);
         EXPECT_EQ(g.soldiers, c.dies ? 1000 - rolls : 1000) << c.doctors << " doctors";
-        EXPECT_TRUE(random.usedExactly());
     }
 }
 
@@ -187,11 +188,9 @@ TEST(PlaguePhase, OnlyTheStruckOccupationsOwnSaveDrawCounts) {
         for (int i = 0; i < 16; ++i) {
             addRoll(script, 3, c.saves);
         }
-        ScriptedRandom random{script};
-        runPlaguePhase(g, random);
+        playScripted(g, script);
         EXPECT_EQ(g.doctors, c.doctorsLeft);
         EXPECT_EQ(g.plague, store(5.0L - c.doctorsLeft));
-        EXPECT_TRUE(random.usedExactly());
     }
 }
 
@@ -202,12 +201,10 @@ TEST(PlaguePhase, ADrawOnAnEmptyOccupationIsDrawnAgainWithoutCounting) {
     script.push_back(job(6));
     script.push_back(job(3));
     addRolls(script, 1, 1, 1);
-    ScriptedRandom random{script};
-    runPlaguePhase(g, random);
+    playScripted(g, script);
     EXPECT_EQ(g.choice, 2);
     EXPECT_EQ(g.civilians, 1);
     EXPECT_EQ(g.victimJob, 1);
-    EXPECT_TRUE(random.usedExactly());
 }
 
 TEST(PlaguePhase, DoctorsLowerTheLevelPastZero) {
@@ -215,21 +212,15 @@ TEST(PlaguePhase, DoctorsLowerTheLevelPastZero) {
     GameState g = settlement({.doctors = 30}, 10);
     std::vector<Extended> script{kDivisorFour};
     addRolls(script, 8, 3, 1);
-    ScriptedRandom random{script};
-    runPlaguePhase(g, random);
+    playScripted(g, script);
     EXPECT_EQ(g.doctors, 30);
     EXPECT_EQ(g.plague, -20);
-    EXPECT_TRUE(random.usedExactly());
 
     // Below 0 an outbreak still kills, but no level is drawn and none is lowered.
     g = settlement({.civilians = 3, .doctors = 0}, -20);
-    script = {outbreakDraw(20, 20), kDivisorThree};
-    addRolls(script, 2, 1, 1);
-    ScriptedRandom below{script};
-    runPlaguePhase(g, below);
+    playScripted(g, outbreakOnCivilians(20, kDivisorThree, 2, 1));
     EXPECT_EQ(g.civilians, 1);
     EXPECT_EQ(g.plague, -20);
-    EXPECT_TRUE(below.usedExactly());
 }
 
 TEST(PlaguePhase, RollsEndWhenNoOccupationHoldsAWholeFollower) {
@@ -237,25 +228,18 @@ TEST(PlaguePhase, RollsEndWhenNoOccupationHoldsAWholeFollower) {
     // or more, and the phase goes on to the level without another draw.
     GameState g = settlement(
         {.civilians = 1.5f, .farmers = 0.5f, .woodcutters = 0.9f, .firefighters = 0.6f}, 0);
-    std::vector<Extended> script{outbreakDraw(20, 20), kDivisorThree};
-    addRolls(script, 1, 1, 1);
-    script.push_back(levelDraw(10));
-    ScriptedRandom random{script};
-    runPlaguePhase(g, random);
+    playScripted(g, outbreakOnCivilians(20, kDivisorThree, 1, 1, {10}));
     EXPECT_EQ(g.amount, 1);
     EXPECT_EQ(g.choice, 1);
     EXPECT_EQ(g.civilians, 0.5f);
     EXPECT_EQ(g.plague, 10);
-    EXPECT_TRUE(random.usedExactly());
 
     // With an active plague and nobody whole from the start, only the divisor is drawn.
     g = settlement({.civilians = 0.5f, .farmers = 0.5f, .doctors = 0.5f}, 5);
-    ScriptedRandom active{kDivisorThree};
-    runPlaguePhase(g, active);
+    playScripted(g, {kDivisorThree});
     EXPECT_EQ(g.followers, 1.5f);
     EXPECT_EQ(g.choice, 0);
     EXPECT_EQ(g.plague, 4.5f);
-    EXPECT_TRUE(active.usedExactly());
 }
 
 // The rolls on the game's generator against the same rolls drawn one by one as they are
@@ -469,7 +453,7 @@ TEST(PlaguePhase, HuntStatesWithSmallTotalsMatchTheLiteralRolls) {
 }
 
 // Counts the draws of the game's own generator.
-class CountingGenerator : public RandomSource {
+class CountingGenerator : public testing::OneValueAtATime {
   public:
     Extended nextRandom() override {
         ++draws;
