@@ -24,9 +24,10 @@ endif()
 message(STATUS "Numenhold: the Python module, for ${Python_EXECUTABLE}")
 
 pybind11_add_module(numenhold_python MODULE src/library/python_module.cpp
+  src/library/python_game.cpp
   src/library/python_bots.cpp)
 target_link_libraries(numenhold_python PRIVATE numenhold_library)
-# The bindings' own header (src/library/python_game.hpp), by its path from src/ as every header.
+# The bindings' own headers (src/library/python_*.hpp), by their path from src/ as every header.
 target_include_directories(numenhold_python PRIVATE ${PROJECT_SOURCE_DIR}/src)
 set_target_properties(numenhold_python PROPERTIES OUTPUT_NAME _numenhold
   LIBRARY_OUTPUT_DIRECTORY ${NUMENHOLD_PYTHON_DIR}/numenhold)

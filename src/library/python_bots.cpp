@@ -13,10 +13,26 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "library/python_bots.hpp"
 #include "library/python_game.hpp"
 
 namespace py = pybind11;
 using numenhold::python::initialised;
+
+namespace {
+
+py::tuple addQuestionNames(py::module_& module);
+void addGameForBots(py::module_& module, const py::tuple& questions);
+void addBatch(py::module_& module, const py::tuple& questions);
+
+}  // namespace
+
+void numenhold::python::addBotBindings(py::module_& module) {
+    const py::tuple questions = addQuestionNames(module);
+    addGameForBots(module, questions);
+    addBatch(module, questions);
+}
 
 namespace {
 
@@ -113,9 +129,28 @@ py::list waitingAt(const numenhold::Batch& batch, const py::tuple& names) {
     return waiting;
 }
 
-}  // namespace
+// What a game's repr says: its seed, where it waits, its turn, its loss and its questions.
+std::string describe(const py::object& self) {
+    const numenhold::Game& played = initialised(self);
+    const py::object type = py::type::of(self);
+    std::string text = "<" + py::str(type.attr("__module__")).cast<std::string>() + "." +
+                       py::str(type.attr("__qualname__")).cast<std::string>();
+    text += played.seededFromTicks() ? " ticks=" : " state=";
+    text += std::to_string(played.seedValue());
+    if (const auto waiting = played.question()) {
+        text += " at " + std::string(numenhold::questionName(*waiting));
+    } else {
+        text += " ended";
+    }
+    text += ", turn " + std::to_string(played.turn());
+    if (played.lost()) {
+        text += ", lost";
+    }
+    return text + ", " + std::to_string(played.questions()) + " questions>";
+}
 
-void addBotBindings(py::module_& module) {
+// The questions' names (QUESTIONS), in the order of their numbers, and the quantities' own name.
+py::tuple addQuestionNames(py::module_& module) {
     py::tuple questions(numenhold::kQuestionCount);
     for (int i = 0; i < numenhold::kQuestionCount; ++i) {
         questions[static_cast<std::size_t>(i)] =
@@ -124,7 +159,12 @@ void addBotBindings(py::module_& module) {
     module.attr("QUESTIONS") = questions;
     // The quantities' own name; FIELDS stays as the name it had first.
     module.attr("QUANTITIES") = module.attr("FIELDS");
+    return questions;
+}
 
+// The Game's properties for bots: the question by name, the loss, the turn, the quantities,
+// the seed that makes it anew, and a repr that says all of it.
+void addGameForBots(py::module_& module, const py::tuple& questions) {
     auto game = py::reinterpret_borrow<py::class_<numenhold::Game>>(module.attr("Game"));
     game.def_property_readonly(
             "question",
@@ -149,25 +189,11 @@ void addBotBindings(py::module_& module) {
         .def_property_readonly("seed", &seedOf,
                                "The keyword arguments that make this game anew: {'state': S} or "
                                "{'ticks': T}.")
-        .def("__repr__", [](const py::object& self) {
-            const numenhold::Game& played = initialised(self);
-            const py::object type = py::type::of(self);
-            std::string text = "<" + py::str(type.attr("__module__")).cast<std::string>() + "." +
-                               py::str(type.attr("__qualname__")).cast<std::string>();
-            text += played.seededFromTicks() ? " ticks=" : " state=";
-            text += std::to_string(played.seedValue());
-            if (const auto waiting = played.question()) {
-                text += " at " + std::string(numenhold::questionName(*waiting));
-            } else {
-                text += " ended";
-            }
-            text += ", turn " + std::to_string(played.turn());
-            if (played.lost()) {
-                text += ", lost";
-            }
-            return text + ", " + std::to_string(played.questions()) + " questions>";
-        });
+        .def("__repr__", &describe);
+}
 
+// The Batch: many games from their generator states, stepped together with the lock released.
+void addBatch(py::module_& module, const py::tuple& questions) {
     py::class_<numenhold::Batch>(module, "Batch", R"(Many games stepped in one call, on threads.
 
 Batch(states, threads=0): a game for each generator state (as Game(state=S)), played by that
@@ -221,3 +247,5 @@ the interpreter's lock released.)")
             },
             "For each game, whether its people are lost (Game.lost).");
 }
+
+}  // namespace

@@ -13,4 +13,8 @@ namespace numenhold::python {
 // object itself and finds its game here.
 Game& initialised(const pybind11::handle& self);
 
+// A fresh object of the class (Game or a subclass) holding the game, made as pybind11's own
+// __init__ makes one; neither Game's __init__ nor the subclass's runs for it.
+pybind11::object adopted(const pybind11::handle& type, Game&& game);
+
 }  // namespace numenhold::python

@@ -4,17 +4,41 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <numenhold/numenhold.hpp>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "library/python_bots.hpp"
 #include "library/python_game.hpp"
 
 namespace py = pybind11;
+using numenhold::python::adopted;
 using numenhold::python::initialised;
+
+namespace {
+
+using GameClass = py::class_<numenhold::Game>;
+
+void addModuleNames(py::module_& module);
+GameClass addGame(py::module_& module);
+void addPlaying(GameClass& game);
+void addReading(GameClass& game);
+void addPickling(py::module_& module, GameClass& game);
+
+}  // namespace
+
+PYBIND11_MODULE(_numenhold, module) {
+    addModuleNames(module);
+    GameClass game = addGame(module);
+    addPlaying(game);
+    addReading(game);
+    addPickling(module, game);
+    numenhold::python::addBotBindings(module);
+}
 
 namespace {
 
@@ -84,36 +108,6 @@ class KeyBytes {
     bool held_ = false;
     std::string_view bytes_;
 };
-
-// What pybind11 holds for the Game part of a Python object: Game.__new__(Game) makes an object
-// that no __init__ has given a game, and pybind11 would hand a binding uninitialised memory
-// for it, so every binding takes the object itself and finds its game here.
-py::detail::value_and_holder gameHolder(const py::handle& self) {
-    if (!py::isinstance<numenhold::Game>(self)) {
-        throw py::type_error("not a numenhold.Game");
-    }
-    auto* instance = reinterpret_cast<py::detail::instance*>(self.ptr());
-    return instance->get_value_and_holder(py::detail::get_type_info(typeid(numenhold::Game)));
-}
-
-// A fresh object of the class (Game or a subclass) holding the game, made as pybind11's own
-// __init__ makes one; neither Game's __init__ nor the subclass's runs for it.
-py::object adopted(const py::handle& type, numenhold::Game&& game) {
-    if (!PyType_Check(type.ptr()) ||
-        !PyObject_IsSubclass(type.ptr(), py::type::of<numenhold::Game>().ptr())) {
-        throw py::type_error("a game is made only into numenhold.Game or a subclass of it");
-    }
-    py::object fresh = type.attr("__new__")(type);
-    py::detail::value_and_holder holder = gameHolder(fresh);
-    if (holder.holder_constructed() || holder.value_ptr() != nullptr) {
-        throw py::type_error("the class's __new__ made no fresh Game to put a game into");
-    }
-    // As pybind11's own __init__ does: the value, then the holder made around it.
-    holder.value_ptr() = new numenhold::Game(std::move(game));
-    holder.type->init_instance(holder.inst, nullptr);
-    return fresh;
-}
-
 // A copy of the same class as the game's, a subclass too, with a shallow copy of the attributes
 // the subclass gave it, as copy.copy makes one.
 py::object copyOf(const py::object& self) {
@@ -160,27 +154,9 @@ const char* endingName(numenhold::Ending ending) {
     return "input ended";
 }
 
-}  // namespace
-
-namespace numenhold::python {
-
-Game& initialised(const py::handle& self) {
-    py::detail::value_and_holder holder = gameHolder(self);
-    // An object that owns its game has built its holder; one that refers to a game held
-    // elsewhere (a Batch's game) has only the game's address. Game.__new__(Game) has neither.
-    if (!holder.holder_constructed() && holder.value_ptr() == nullptr) {
-        throw std::runtime_error(
-            "this Game was not initialised: make one with Game(state=...) or Game(ticks=...)");
-    }
-    return *static_cast<Game*>(holder.value_ptr());
-}
-
-}  // namespace numenhold::python
-
-// The bindings for bots (python_bots.cpp), added to the module's Game.
-void addBotBindings(py::module_& module);
-
-PYBIND11_MODULE(_numenhold, module) {
+// The module's documentation, its version, the quantities' names (FIELDS) and the exception
+// for a game asked to go on after its end.
+void addModuleNames(py::module_& module) {
     module.doc() =
         "Numenhold, the turn-based strategy game, as a library: games driven by keys, with the "
         "screen and the world to read.";
@@ -191,7 +167,10 @@ PYBIND11_MODULE(_numenhold, module) {
     }
     module.attr("FIELDS") = names;
     py::register_exception<numenhold::GameEnded>(module, "GameEnded", PyExc_RuntimeError);
+}
 
+// The class and how a game is made: from a generator state or from the clock's ticks.
+GameClass addGame(py::module_& module) {
     // The module lives as long as the interpreter, and so does its documentation.
     static const std::string gameDoc =
         "One game, waiting at its question.\n\n"
@@ -199,25 +178,30 @@ PYBIND11_MODULE(_numenhold, module) {
         "game\ndoes from the clock, T ticks after midnight (0 to " +
         std::to_string(numenhold::kLastTick) +
         "). The game then waits at the title\nscreen's question.";
-    py::class_<numenhold::Game>(module, "Game", gameDoc.c_str())
-        .def(py::init(&newGame), py::kw_only(), py::arg("state") = py::none(),
-             py::arg("ticks") = py::none())
-        .def(
+    GameClass game(module, "Game", gameDoc.c_str());
+    game.def(py::init(&newGame), py::kw_only(), py::arg("state") = py::none(),
+             py::arg("ticks") = py::none());
+    return game;
+}
+
+// Playing: typing answers, keys and the end of the keys, and copying a game to try a move.
+void addPlaying(GameClass& game) {
+    game.def(
             "answer",
             [](const py::handle& self, const py::handle& text) {
-                numenhold::Game& game = initialised(self);
+                numenhold::Game& played = initialised(self);
                 const KeyBytes bytes(text);
                 const py::gil_scoped_release release;  // the game runs no Python code
-                game.answer(bytes.view());
+                played.answer(bytes.view());
             },
             py::arg("text"), "Types the text (printable ASCII: a str or bytes-like) and Enter.")
         .def(
             "key",
             [](const py::handle& self, const py::handle& data) {
-                numenhold::Game& game = initialised(self);
+                numenhold::Game& played = initialised(self);
                 const KeyBytes bytes(data);
                 const py::gil_scoped_release release;
-                game.key(bytes.view());
+                played.key(bytes.view());
             },
             py::arg("data"),
             "Bytes as a terminal sends them (b'\\r' Enter, b'\\x7f' Backspace, b'\\x1b[D' Left, "
@@ -225,16 +209,21 @@ PYBIND11_MODULE(_numenhold, module) {
         .def(
             "end_input",
             [](const py::handle& self) {
-                numenhold::Game& game = initialised(self);
+                numenhold::Game& played = initialised(self);
                 const py::gil_scoped_release release;
-                game.endInput();
+                played.endInput();
             },
             "The keys have run out: the game ends as after a quit.")
         .def("copy", &copyOf,
              "A new game in the same position, of the same class, with a shallow copy of its "
              "attributes (as copy.copy makes one). It is taken up where the game last wrote "
-             "its position down and replays the few keys given since: tens of microseconds.")
-        .def_property_readonly(
+             "its position down and replays the few keys given since: tens of microseconds.");
+}
+
+// Reading: the screen and its cursor, the world's quantities, the count of questions, how the
+// game ended, and the rows a front end redraws.
+void addReading(GameClass& game) {
+    game.def_property_readonly(
             "screen",
             [](const py::handle& self) {
                 py::list rows;
@@ -275,12 +264,17 @@ PYBIND11_MODULE(_numenhold, module) {
                 return py::none();
             },
             "None while the game runs; then 'quit', 'error report' or 'input ended'.")
-        .def("__reduce__", &reduced)
         .def(
             "take_changed_rows",
             [](const py::handle& self) { return initialised(self).takeChangedRows(); },
             "The rows changed since the last call, row r as bit r - 1.");
+}
+
+// Pickling: a game goes as its record and comes back through _from_record.
+void addPickling(py::module_& module, GameClass& game) {
+    game.def("__reduce__", &reduced);
     module.def("_from_record", &fromRecord, py::arg("cls"), py::arg("record"),
                "The game of that class read back from its record (for pickle).");
-    addBotBindings(module);
 }
+
+}  // namespace
