@@ -23,31 +23,10 @@
 #include <utility>
 #include <vector>
 
-#include "numenhold/version.hpp"  // kLibraryVersion
+#include "numenhold/version.hpp"     // kLibraryVersion
+#include "numenhold/vocabulary.hpp"  // kScreenRows, kScreenColumns, kLastTick, Ending
 
 namespace numenhold {
-
-// The screen's size, and below how a run ended, are the game's own (the library's code sees both
-// definitions: whichever comes first defines them).
-#ifndef NUMENHOLD_SCREEN_SIZE_DEFINED
-#define NUMENHOLD_SCREEN_SIZE_DEFINED
-inline constexpr int kScreenRows = 25;
-inline constexpr int kScreenColumns = 80;
-#endif
-
-// The last tick of the day: a game seeded from the clock is seeded at 0 to this many ticks since
-// midnight (the game's own definition, as above).
-#ifndef NUMENHOLD_LAST_TICK_DEFINED
-#define NUMENHOLD_LAST_TICK_DEFINED
-inline constexpr std::uint32_t kLastTick = 1573039;
-#endif
-
-// How a run ended: the player quit, an arithmetic failure was reported on the screen, or the
-// keys ran out (endInput()) while a question waited.
-#ifndef NUMENHOLD_ENDING_DEFINED
-#define NUMENHOLD_ENDING_DEFINED
-enum class Ending { kQuit, kErrorReport, kInputEnded };
-#endif
 
 // The questions the game asks, each by the screen that asks it (doc/library.md shows them).
 enum class Question {

@@ -7,15 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "numenhold/vocabulary.hpp"  // kScreenRows, kScreenColumns
+
 namespace numenhold {
 
-// The library's public header gives its users the screen's size by the same names: whichever
-// of the two a file sees first defines them.
-#ifndef NUMENHOLD_SCREEN_SIZE_DEFINED
-#define NUMENHOLD_SCREEN_SIZE_DEFINED
-inline constexpr int kScreenRows = 25;
-inline constexpr int kScreenColumns = 80;
-#endif
 inline constexpr int kWindowRows = 24;  // rows 1 to 24 scroll; row 25 is only ever blanked
 
 class Screen;

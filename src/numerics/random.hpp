@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "numenhold/vocabulary.hpp"  // kLastTick
 #include "numerics/numbers.hpp"
 
 namespace numenhold {
@@ -125,12 +126,7 @@ class FixedClock : public Clock {
     std::uint32_t ticks_;
 };
 
-// The day's last tick: the ticks since midnight are 0 to this. The library's public header gives
-// its users the same definition: whichever of the two a file sees first defines it.
-#ifndef NUMENHOLD_LAST_TICK_DEFINED
-#define NUMENHOLD_LAST_TICK_DEFINED
-inline constexpr std::uint32_t kLastTick = 1573039;
-#endif
+// The ticks since midnight are 0 to the day's last tick, kLastTick.
 inline constexpr std::uint32_t kTicksPerDay = kLastTick + 1;
 
 // The time of day in seconds, in the clock's steps of about 0.055 s.

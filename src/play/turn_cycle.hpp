@@ -6,6 +6,7 @@
 #include "console/console.hpp"
 #include "game/game_state.hpp"
 #include "game/plague/draw_segments.hpp"
+#include "numenhold/vocabulary.hpp"  // Ending
 #include "numerics/random.hpp"
 
 namespace numenhold {
@@ -41,13 +42,7 @@ Task<> runTurnCycle(GameState& g, Console& console, RandomSource& random, TurnPl
 
 // One program run after seeding: newGame and runTurnCycle, again after every restart, until
 // the program ends. Reports an arithmetic failure on the screen. A run taken up at a question
-// of the turn cycle (place.takeUp) starts with that cycle.
-// The library's public header names the ways a run ends for its users by the same definition:
-// whichever of the two a file sees first defines it.
-#ifndef NUMENHOLD_ENDING_DEFINED
-#define NUMENHOLD_ENDING_DEFINED
-enum class Ending { kQuit, kErrorReport, kInputEnded };
-#endif
+// of the turn cycle (place.takeUp) starts with that cycle; it ends as Ending says.
 Task<Ending> runProgram(GameState& g, Console& console, RandomSource& random, TurnPlace& place);
 Task<Ending> runProgram(GameState& g, Console& console, RandomSource& random);
 

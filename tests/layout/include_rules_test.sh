@@ -36,8 +36,12 @@ for layer in "${!may_include[@]}"; do
     while IFS= read -r line; do
       target=${line#*\"}
       target_layer=${target%%/*}
-      # The release's number, which CMake writes from project(), is every layer's to name.
-      [ "${target%%\"*}" = numenhold/version.hpp ] && continue
+      # The release's number, which CMake writes from project(), and the names the game shares
+      # with the library's users (the screen's size, the last tick, the endings) are every
+      # layer's to name.
+      case "${target%%\"*}" in
+        numenhold/version.hpp | numenhold/vocabulary.hpp) continue ;;
+      esac
       case " ${may_include[$layer]} " in
         *" $target_layer "*) ;;
         *) fail "$file includes the higher or foreign layer $target_layer: $line" ;;
