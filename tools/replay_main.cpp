@@ -7,15 +7,17 @@
 #include <string>
 #include <string_view>
 
-#include "numerics/random.hpp"
+#include "numenhold/vocabulary.hpp"  // kLastTick
 #include "platform/descriptor_io.hpp"
 #include "platform/standard_streams.hpp"
 #include "replay.hpp"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: numenhold-replay --state S | --ticks T   (0 <= S <= 4294967295, 0 <= T <= 1573039)\n";
+std::string usage() {
+    return "usage: numenhold-replay --state S | --ticks T   (0 <= S <= 4294967295, 0 <= T <= " +
+           std::to_string(numenhold::kLastTick) + ")\n";
+}
 
 bool parseDecimal(std::string_view text, std::uint64_t limit, std::uint32_t& value) {
     if (text.empty() || text.size() > 10) {
@@ -42,13 +44,13 @@ int main(int argc, char** argv) {
             ok = parseDecimal(argv[2], 4294967295u, seed.value);
         } else if (option == "--ticks") {
             seed.kind = numenhold::Seed::Kind::kTicks;
-            ok = parseDecimal(argv[2], numenhold::kTicksPerDay - 1, seed.value);
+            ok = parseDecimal(argv[2], numenhold::kLastTick, seed.value);
         } else {
             ok = false;
         }
     }
     if (!ok) {
-        std::fputs(kUsage, stderr);
+        std::fputs(usage().c_str(), stderr);
         return 2;
     }
     numenhold::useBinaryStandardStreams();

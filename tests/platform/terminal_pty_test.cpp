@@ -50,7 +50,9 @@ TEST(GameOnTerminal, QuitGivesTheTerminalBackWithTheScreenAndCursorKept) {
     EXPECT_EQ(game.screen().cursorColumn(), 1);
 }
 
-struct Ending {
+// A signal that ends the game, sent with kill or made by the terminal of a typed key, and the
+// status the game then ends with.
+struct EndingSignal {
     const char* name;
     int signal;       // sent with kill, or 0
     const char* key;  // typed, when signal is 0
@@ -60,10 +62,10 @@ struct Ending {
 // The four with their own exit status, and one of each other kind of ending signal (a few of the
 // real-time ones, and 32 and 33, which the C library keeps for itself): each gives the terminal
 // back, the answer begun left on the screen and the cursor at the start of the line below it.
-class EndingBySignal : public ::testing::TestWithParam<Ending> {};
+class EndingBySignal : public ::testing::TestWithParam<EndingSignal> {};
 
 TEST_P(EndingBySignal, GivesTheTerminalBackOnAFreshLineAndEndsAsTheSignalWould) {
-    const Ending ending = GetParam();
+    const EndingSignal ending = GetParam();
     PtyGame game;
     playToTheMenu(game);
     game.send("12");  // half an answer: it stays on the screen
@@ -81,16 +83,16 @@ TEST_P(EndingBySignal, GivesTheTerminalBackOnAFreshLineAndEndsAsTheSignalWould) 
     EXPECT_EQ(game.screen().cursorColumn(), 1);
 }
 
-Ending deadly(const char* name, int signal) {
+EndingSignal deadly(const char* name, int signal) {
     return {name, signal, "", 1000 + signal};
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, EndingBySignal,
     ::testing::Values(
-        Ending{"SIGINT", SIGINT, "", 130}, Ending{"SIGTERM", SIGTERM, "", 143},
-        Ending{"SIGHUP", SIGHUP, "", 129}, Ending{"SIGQUIT", SIGQUIT, "", 131},
-        Ending{"CtrlC", 0, "\x03", 130}, Ending{"CtrlBackslash", 0, "\x1c", 131},
+        EndingSignal{"SIGINT", SIGINT, "", 130}, EndingSignal{"SIGTERM", SIGTERM, "", 143},
+        EndingSignal{"SIGHUP", SIGHUP, "", 129}, EndingSignal{"SIGQUIT", SIGQUIT, "", 131},
+        EndingSignal{"CtrlC", 0, "\x03", 130}, EndingSignal{"CtrlBackslash", 0, "\x1c", 131},
         deadly("SIGUSR1", SIGUSR1), deadly("SIGUSR2", SIGUSR2), deadly("SIGALRM", SIGALRM),
         deadly("SIGVTALRM", SIGVTALRM), deadly("SIGPROF", SIGPROF), deadly("SIGXCPU", SIGXCPU),
         deadly("SIGXFSZ", SIGXFSZ), deadly("SIGPWR", SIGPWR), deadly("SIGSTKFLT", SIGSTKFLT),
