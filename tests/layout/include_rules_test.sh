@@ -7,17 +7,23 @@ root=${1:-$(dirname "$0")/../..}
 cd "$root"
 
 # Each layer with the layers it may include, itself included.
+# The ground under every layer: the two public headers that name what the game and the library's
+# users share (the release's number, which CMake writes from project(); the screen's size, the
+# last tick, the endings). They include nothing of the project (checked below).
+declare -A ground_layer=([numenhold/version.hpp]=1 [numenhold/vocabulary.hpp]=1)
+
+# Each layer with the layers it may include, itself included.
 declare -A may_include=(
-  [numerics]="numerics"
-  [console]="numerics console"
-  [game]="numerics game"
-  [commands]="numerics console game commands"
-  [play]="numerics console game commands play"
-  [platform]="numerics console platform"
+  [numerics]="ground numerics"
+  [console]="ground numerics console"
+  [game]="ground numerics game"
+  [commands]="ground numerics console game commands"
+  [play]="ground numerics console game commands play"
+  [platform]="ground numerics console platform"
   # The program entries: the game on each system's screen, from the core and the adapters.
-  [entries]="numerics console game commands play platform entries"
+  [entries]="ground numerics console game commands play platform entries"
   # The library behind the public interface (include/numenhold/) sits on the whole core.
-  [library]="numerics console game commands play library numenhold"
+  [library]="ground numerics console game commands play library numenhold"
 )
 
 status=0
@@ -36,18 +42,19 @@ for layer in "${!may_include[@]}"; do
     while IFS= read -r line; do
       target=${line#*\"}
       target_layer=${target%%/*}
-      # The release's number, which CMake writes from project(), and the names the game shares
-      # with the library's users (the screen's size, the last tick, the endings) are every
-      # layer's to name.
-      case "${target%%\"*}" in
-        numenhold/version.hpp | numenhold/vocabulary.hpp) continue ;;
-      esac
+      [ -n "${ground_layer[${target%%\"*}]+set}" ] && target_layer=ground
       case " ${may_include[$layer]} " in
         *" $target_layer "*) ;;
         *) fail "$file includes the higher or foreign layer $target_layer: $line" ;;
       esac
     done < <(grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" || true)
   done < <(find src/"$layer" -type f | sort)
+done
+
+for file in include/numenhold/vocabulary.hpp cmake/version.hpp.in; do
+  while IFS= read -r line; do
+    fail "$file, under every layer, includes a header of the project: $line"
+  done < <(grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" || true)
 done
 
 posix='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(unistd\.h|termios\.h|signal\.h|csignal|poll\.h|fcntl\.h|sys/[^>]*)>'
