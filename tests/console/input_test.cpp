@@ -41,7 +41,10 @@ struct Typed {
 std::string rowsFromTheTop(const Screen& screen, int count) {
     std::string rows;
     for (int row = 1; row <= count; ++row) {
-        rows += (row > 1 ? "\n" : "") + screen.rowText(row);
+        if (row > 1) {
+            rows += '\n';
+        }
+        rows += screen.rowText(row);
     }
     return rows;
 }
