@@ -6,6 +6,7 @@
 #include "game/phases.hpp"
 #include "plague_hunt_states.hpp"
 #include "support/awkward_values.hpp"
+#include "support/occupations.hpp"
 #include "support/scripted_random.hpp"
 #include "support/state_bits.hpp"
 
@@ -25,12 +26,7 @@ struct People {
 
 GameState settlement(People p, float plague) {
     GameState g;
-    g.civilians = p.civilians;
-    g.farmers = p.farmers;
-    g.doctors = p.doctors;
-    g.soldiers = p.soldiers;
-    g.woodcutters = p.woodcutters;
-    g.firefighters = p.firefighters;
+    testing::setOccupations(g, p);
     g.plague = plague;
     return g;
 }
