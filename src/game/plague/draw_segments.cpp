@@ -71,12 +71,15 @@ template <class S>
                                                 Signed{} + static_cast<std::int32_t>(limit));
 }
 
+// A limit above the least signed number (the plan's thresholds and its killing save are): as
+// "more than the number below it", which x86's vector units compare in one instruction and
+// "at least" in two.
 template <class S>
 [[gnu::always_inline]] inline typename S::Vector atLeast(typename S::Vector a,
                                                          std::uint32_t limit) {
     using Signed = typename S::SignedVector;
-    return reinterpret_cast<typename S::Vector>(reinterpret_cast<Signed>(a) >=
-                                                Signed{} + static_cast<std::int32_t>(limit));
+    return reinterpret_cast<typename S::Vector>(reinterpret_cast<Signed>(a) >
+                                                Signed{} + static_cast<std::int32_t>(limit - 1));
 }
 
 template <class Vector>
@@ -158,7 +161,8 @@ template <class S, bool kMasked>
                                                         typename S::Vector y) {
     using Vector = typename S::Vector;
     if constexpr (S::kBlends && !kMasked) {
-        const auto hits = reinterpret_cast<typename S::SignedVector>(hit) != 0;
+        // (A mask's sign is all of it, and a blend by sign needs no comparison first.)
+        const auto hits = reinterpret_cast<typename S::SignedVector>(hit) < 0;
         return (hits ? splat<Vector>(plan.hitMultiplier) : splat<Vector>(plan.missMultiplier)) * y +
                (hits ? splat<Vector>(plan.hitIncrement) : splat<Vector>(plan.missIncrement));
     } else {
