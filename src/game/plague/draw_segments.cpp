@@ -30,22 +30,30 @@
 namespace numenhold::drawSegments {
 namespace {
 
-// How one form parses: lanes per vector, the vector registers it has, and whether it blends by
-// a mask in one instruction.
-template <int kLanesPerVector, int kRegisters, bool kBlendsByMask>
+// How one form parses: lanes per vector, the vector registers it has, whether it blends by a
+// mask in one instruction, and whether its instructions take an operand from memory (x86's do).
+template <int kLanesPerVector, int kRegisters, bool kBlendsByMask, bool kOperandsFromMemory>
 struct Shape {
     static constexpr int kLanes = kLanesPerVector;
     static constexpr bool kBlends = kBlendsByMask;
     using Vector = typename VectorsOf<kLanesPerVector>::Unsigned;
     using SignedVector = typename VectorsOf<kLanesPerVector>::Signed;
     // Vectors side by side, up to eight, to hide the multiplier's latency: as many as keep
-    // each one's state and counters, and the constants, in registers.
+    // each one's state and counters, and the constants, in registers. Where an instruction
+    // takes an operand from memory, the counters and the constants can stay there instead:
+    // they cost a load each, which runs beside the arithmetic, while the states' chain of
+    // multiplications is what sets the pace; then only the states and a value or two in
+    // flight for each need registers.
     static constexpr int together(int counters) {
         int vectors = 8;
         while (vectors > 1 && vectors * (1 + counters) + 6 + 2 * counters > kRegisters) {
             vectors /= 2;
         }
-        return vectors;
+        int fromMemory = kOperandsFromMemory ? 8 : 1;
+        while (fromMemory > 1 && 2 * fromMemory + 4 > kRegisters) {
+            fromMemory /= 2;
+        }
+        return std::max(vectors, fromMemory);
     }
 };
 
@@ -63,12 +71,15 @@ template <class S>
                                                 Signed{} + static_cast<std::int32_t>(limit));
 }
 
+// A limit above the least signed number (the plan's thresholds and its killing save are): as
+// "more than the number below it", which x86's vector units compare in one instruction and
+// "at least" in two.
 template <class S>
 [[gnu::always_inline]] inline typename S::Vector atLeast(typename S::Vector a,
                                                          std::uint32_t limit) {
     using Signed = typename S::SignedVector;
-    return reinterpret_cast<typename S::Vector>(reinterpret_cast<Signed>(a) >=
-                                                Signed{} + static_cast<std::int32_t>(limit));
+    return reinterpret_cast<typename S::Vector>(reinterpret_cast<Signed>(a) >
+                                                Signed{} + static_cast<std::int32_t>(limit - 1));
 }
 
 template <class Vector>
@@ -150,7 +161,8 @@ template <class S, bool kMasked>
                                                         typename S::Vector y) {
     using Vector = typename S::Vector;
     if constexpr (S::kBlends && !kMasked) {
-        const auto hits = reinterpret_cast<typename S::SignedVector>(hit) != 0;
+        // (A mask's sign is all of it, and a blend by sign needs no comparison first.)
+        const auto hits = reinterpret_cast<typename S::SignedVector>(hit) < 0;
         return (hits ? splat<Vector>(plan.hitMultiplier) : splat<Vector>(plan.missMultiplier)) * y +
                (hits ? splat<Vector>(plan.hitIncrement) : splat<Vector>(plan.missIncrement));
     } else {
@@ -392,15 +404,15 @@ void parse(const Plan& plan, const States& first, Parsed& parsed) {
     }
 }
 
-// Four lanes of 128 bits: SSE2, NEON, SIMD128; NEON has 32 registers, and NEON and SIMD128
-// select bitwise in one instruction.
+// Four lanes of 128 bits: SSE2, NEON, SIMD128; NEON has 32 registers, NEON and SIMD128 select
+// bitwise in one instruction, and SSE2 takes an operand from memory.
 struct Narrow {
 #if defined(__aarch64__)
-    using Lanes = Shape<4, 32, true>;
+    using Lanes = Shape<4, 32, true, false>;
 #elif defined(__wasm__)
-    using Lanes = Shape<4, 16, true>;  // a bitwise select is one instruction
+    using Lanes = Shape<4, 16, true, false>;  // a bitwise select is one instruction
 #else
-    using Lanes = Shape<4, 16, false>;
+    using Lanes = Shape<4, 16, false, NUMENHOLD_X86_VARIANTS == 1>;
 #endif
     template <class K>
     [[gnu::noinline]] static void As(const Plan& plan, const States& first, Parsed& parsed) {
@@ -415,7 +427,7 @@ void parseBaseline(const Plan& plan, const States& first, Parsed& parsed) {
 #if NUMENHOLD_X86_VARIANTS
 // AVX2: sixteen registers of eight lanes; AVX-512: thirty-two of sixteen.
 struct Avx2 {
-    using Lanes = Shape<8, 16, true>;
+    using Lanes = Shape<8, 16, true, true>;
     template <class K>
     [[gnu::noinline, gnu::target("avx2")]] static void As(const Plan& plan, const States& first,
                                                           Parsed& parsed) {
@@ -424,7 +436,7 @@ struct Avx2 {
 };
 
 struct Avx512 {
-    using Lanes = Shape<16, 32, true>;
+    using Lanes = Shape<16, 32, true, true>;
     template <class K>
     [[gnu::noinline, gnu::target("avx512f")]] static void As(const Plan& plan, const States& first,
                                                              Parsed& parsed) {
