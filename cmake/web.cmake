@@ -11,7 +11,10 @@ set(NUMENHOLD_NODE_MODULES ${CMAKE_SOURCE_DIR}/node_modules CACHE PATH
 # and the new versions know.
 add_link_options(-sTOTAL_STACK=5242880)
 
-# The plague's vector kernel in WebAssembly's 128-bit SIMD, which every current browser runs.
+# The core in WebAssembly's 128-bit SIMD, which every current browser runs. The plague's vector
+# kernel (src/game/plague/) needs it: without it the lanes' vectors are taken apart into plain
+# numbers, the same results three times slower, so the parse refuses to compile there.
+target_compile_options(numenhold_game PRIVATE -msimd128)
 target_compile_options(numenhold_numerics PRIVATE -msimd128)
 
 add_executable(numenhold-web

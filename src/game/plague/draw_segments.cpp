@@ -13,6 +13,14 @@
 // compiler's function multiversioning picks the widest the machine runs when the program loads;
 // elsewhere (MinGW) each parse asks the processor. Other machines have one form: NEON on 64-bit
 // ARM, SIMD128 in WebAssembly.
+//
+// In WebAssembly the lanes are SIMD128 vectors only with -msimd128 (cmake/web.cmake); without it
+// the compiler takes every vector apart into plain numbers, and the page's plagues run three
+// times slower with the same results, which no test of the results would notice.
+#if defined(__wasm__) && !defined(__wasm_simd128__)
+#error "the plague's parse in WebAssembly needs -msimd128"
+#endif
+
 #if defined(__x86_64__) || defined(__i386__)
 #define NUMENHOLD_X86_VARIANTS 1
 #else
